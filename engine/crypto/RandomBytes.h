@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/crypto/CryptoTypes.h"
+#include "engine/crypto/Outcome.h"
+
+namespace ph {
+
+// Fills `out` from the secure random source (keys, nonces). When the source
+// cannot deliver, `out` is wiped and a failure returned; it never falls back
+// to a weaker generator.
+Outcome<void> RandomFill(std::span<std::uint8_t> out);
+
+// Returns `count` fresh secure random bytes, or why the source could not supply them.
+Outcome<Bytes> RandomBytes(std::size_t count);
+
+}  // namespace ph
