@@ -1,0 +1,88 @@
+#include "apps/pairheap/AppOptions.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+enum class Kind { Flag, Count, Text };
+
+struct OptionSpec {
+    const char* name;
+    Kind kind;
+    const char* valueName;
+    const char* help;
+};
+
+constexpr OptionSpec Options[] = {
+    {"--help", Kind::Flag, "", "show this help and exit"},
+    {"--version", Kind::Flag, "", "print the version and exit"},
+    {"--headless", Kind::Flag, "", "run without a window at a fixed 1/60 s step, as fast as possible"},
+    {"--frames", Kind::Count, "N", "run N frames, then quit"},
+    {"--level", Kind::Count, "N", "start level N at once"},
+    {"--autoplay", Kind::Flag, "", "let the game play itself"},
+    {"--report", Kind::Text, "FILE", "write a run report (JSON) to FILE"},
+    {"--offscreen", Kind::Flag, "", "render into an offscreen surface instead of a window"},
+    {"--screenshot", Kind::Text, "FILE", "save the last frame as a PNG to FILE"},
+    {"--settings", Kind::Text, "FILE", "use this settings file"},
+};
+
+bool ParseCount(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+}  // namespace
+
+ph::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); eq != std::string::npos && name.rfind("--", 0) == 0) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : Options)
+            if (name == s.name) spec = &s;
+        if (!spec) return ph::Fail("unknown option '" + name + "' (see --help)");
+
+        if (spec->kind == Kind::Flag) {
+            if (inlineValue) return ph::Fail("option '" + name + "' takes no value");
+        } else if (!inlineValue) {
+            if (i + 1 >= args.size()) return ph::Fail("option '" + name + "' needs a value " + spec->valueName);
+            value = args[++i];
+        }
+
+        long count = 0;
+        if (spec->kind == Kind::Count && !ParseCount(value, count))
+            return ph::Fail("option '" + name + "': '" + value + "' is not a whole number of 0 or more");
+        if (spec->kind == Kind::Text && value.empty()) return ph::Fail("option '" + name + "' needs a value");
+
+        if (name == "--help") o.help = true;
+        else if (name == "--version") o.version = true;
+        else if (name == "--headless") o.headless = true;
+        else if (name == "--frames") o.frames = count;
+        else if (name == "--level") o.level = static_cast<int>(count);
+        else if (name == "--autoplay") o.autoplay = true;
+        else if (name == "--report") o.report = value;
+        else if (name == "--offscreen") o.offscreen = true;
+        else if (name == "--screenshot") o.screenshot = value;
+        else if (name == "--settings") o.settings = value;
+    }
+    return o;
+}
+
+std::string AppOptions::Usage() {
+    std::ostringstream out;
+    out << "Usage: pairheap [options]\n\nOptions:\n";
+    for (const OptionSpec& s : Options) {
+        std::string left = std::string(s.name) + (s.kind == Kind::Flag ? "" : std::string(" ") + s.valueName);
+        out << "  " << left << std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') << s.help << "\n";
+    }
+    return out.str();
+}

@@ -1,0 +1,28 @@
+// AppOptions: the command line of the game executable. Options are a table
+// (name, value kind, help) so new ones are one line each.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool offscreen = false;
+    bool autoplay = false;
+    std::optional<long> frames;     // run this many frames, then quit
+    std::optional<int> level;       // start this level at once
+    std::string report;             // write a run report to this file
+    std::string screenshot;         // save the last frame to this file
+    std::string settings;           // settings file instead of the default
+
+    // Parses argv (without argv[0]). Unknown options, missing or malformed
+    // values are failures naming the option.
+    static ph::Result<AppOptions> Parse(const std::vector<std::string>& args);
+    // The --help text.
+    static std::string Usage();
+};
