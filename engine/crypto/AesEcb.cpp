@@ -27,7 +27,7 @@ Failure WrongKey(std::size_t size) {
 
 }  // namespace
 
-Outcome<Bytes> Aes128EcbEncrypt(ByteView key, ByteView plain) {
+Result<Bytes> Aes128EcbEncrypt(ByteView key, ByteView plain) {
     if (key.size() != EcbKeySize) return WrongKey(key.size());
     if (plain.size() > MaxInputSize) {
         return Failure{"AES-128-ECB: input of " + std::to_string(plain.size()) +
@@ -49,7 +49,7 @@ Outcome<Bytes> Aes128EcbEncrypt(ByteView key, ByteView plain) {
     return cipher;
 }
 
-Outcome<Bytes> Aes128EcbDecrypt(ByteView key, ByteView cipher) {
+Result<Bytes> Aes128EcbDecrypt(ByteView key, ByteView cipher) {
     if (key.size() != EcbKeySize) return WrongKey(key.size());
     if (cipher.empty() || cipher.size() % EcbBlockSize != 0 || cipher.size() > MaxInputSize) {
         return Failure{"AES-128-ECB: cipher text of " + std::to_string(cipher.size()) +

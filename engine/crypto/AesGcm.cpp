@@ -19,7 +19,14 @@ namespace {
 
 // EVP lengths are ints; a request body is never near this, but a caller's
 // mistake must not wrap around into a short write.
-constexpr std::size_t MaxMessageSize = INT_MAX - GcmTagSize;
+constexpr std::size_t MaxMessageSize = INT_MAX - GcmNonceSize - GcmTagSize;
+
+enum class Direction { Seal, Open };
+
+Failure WrongKey(std::size_t size) {
+    return Failure{"AES-256-GCM key must be " + std::to_string(GcmKeySize) + " bytes, got " +
+                   std::to_string(size)};
+}
 
 Failure WrongNonce(std::size_t size) {
     return Failure{"AES-256-GCM nonce must be " + std::to_string(GcmNonceSize) + " bytes, got " +
@@ -27,40 +34,32 @@ Failure WrongNonce(std::size_t size) {
 }
 
 Failure TooLong(std::size_t size) {
-    return Failure{"AES-256-GCM message of " + std::to_string(size) + " bytes is too long"};
+    return Failure{"AES-256-GCM: message of " + std::to_string(size) + " bytes is too long"};
 }
 
-}  // namespace
-
-void AesGcm::ContextDeleter::operator()(evp_cipher_ctx_st* context) const {
-    // Frees and wipes the key schedule held in the context.
-    EVP_CIPHER_CTX_free(context);
-}
-
-AesGcm::AesGcm(Context sealer, Context opener)
-    : sealer_(std::move(sealer)), opener_(std::move(opener)) {}
-
-Outcome<AesGcm> AesGcm::Create(ByteView key) {
-    if (key.size() != GcmKeySize) {
-        return Failure{"AES-256-GCM key must be " + std::to_string(GcmKeySize) + " bytes, got " +
-                       std::to_string(key.size())};
+// A context with the key schedule worked out; each message then sets only its nonce.
+EVP_CIPHER_CTX* NewKeyedContext(ByteView key, Direction direction) {
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    if (context == nullptr) return nullptr;
+    const int keyed =
+        direction == Direction::Seal
+            ? EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, key.data(), nullptr)
+            : EVP_DecryptInit_ex(context, EVP_aes_256_gcm(), nullptr, key.data(), nullptr);
+    if (keyed != 1) {
+        EVP_CIPHER_CTX_free(context);
+        return nullptr;
     }
-    Context sealer(EVP_CIPHER_CTX_new());
-    Context opener(EVP_CIPHER_CTX_new());
-    if (!sealer || !opener) return Failure{detail::OpenSslError("AES-256-GCM: out of memory")};
-    if (EVP_EncryptInit_ex(sealer.get(), EVP_aes_256_gcm(), nullptr, key.data(), nullptr) != 1 ||
-        EVP_DecryptInit_ex(opener.get(), EVP_aes_256_gcm(), nullptr, key.data(), nullptr) != 1) {
-        return Failure{detail::OpenSslError("AES-256-GCM: cannot set the key")};
-    }
-    return AesGcm(std::move(sealer), std::move(opener));
+    return context;
 }
 
-Outcome<void> AesGcm::SealTo(ByteView nonce, ByteView plain, ByteView associated,
-                             std::uint8_t* out) {
-    assert(sealer_ && "AesGcm used after being moved from");
-    EVP_CIPHER_CTX* context = sealer_.get();
+// Writes cipher text || tag for `plain` to `out`, which has room for plain size + 16.
+Result<void> SealWith(EVP_CIPHER_CTX* context, ByteView nonce, ByteView plain, ByteView associated,
+                      std::uint8_t* out) {
+    if (nonce.size() != GcmNonceSize) return WrongNonce(nonce.size());
+    if (plain.size() > MaxMessageSize || associated.size() > MaxMessageSize) {
+        return TooLong(plain.size());
+    }
     int written = 0;
-    // Only the nonce changes per message; the key schedule set up in Create stays.
     bool ok = EVP_EncryptInit_ex(context, nullptr, nullptr, nullptr, nonce.data()) == 1;
     if (ok && !associated.empty()) {
         ok = EVP_EncryptUpdate(context, nullptr, &written, associated.data(),
@@ -80,33 +79,30 @@ Outcome<void> AesGcm::SealTo(ByteView nonce, ByteView plain, ByteView associated
     return {};
 }
 
-Outcome<Bytes> AesGcm::Seal(ByteView nonce, ByteView plain, ByteView associated) {
-    if (nonce.size() != GcmNonceSize) return WrongNonce(nonce.size());
-    if (plain.size() > MaxMessageSize || associated.size() > MaxMessageSize) {
-        return TooLong(plain.size());
-    }
+Result<Bytes> SealWith(EVP_CIPHER_CTX* context, ByteView nonce, ByteView plain,
+                       ByteView associated) {
+    if (plain.size() > MaxMessageSize) return TooLong(plain.size());
     Bytes sealed(plain.size() + GcmTagSize);
-    if (auto done = SealTo(nonce, plain, associated, sealed.data()); !done) {
+    if (auto done = SealWith(context, nonce, plain, associated, sealed.data()); !done) {
         return Failure{done.Error()};
     }
     return sealed;
 }
 
-Outcome<Bytes> AesGcm::SealEnvelope(ByteView plain, ByteView associated) {
-    if (plain.size() > MaxMessageSize - GcmNonceSize || associated.size() > MaxMessageSize) {
-        return TooLong(plain.size());
-    }
+Result<Bytes> SealEnvelopeWith(EVP_CIPHER_CTX* context, ByteView plain, ByteView associated) {
+    if (plain.size() > MaxMessageSize) return TooLong(plain.size());
     Bytes envelope(GcmNonceSize + plain.size() + GcmTagSize);
     const std::span<std::uint8_t> nonce(envelope.data(), GcmNonceSize);
     if (auto drawn = RandomFill(nonce); !drawn) return Failure{drawn.Error()};
-    if (auto done = SealTo(nonce, plain, associated, envelope.data() + GcmNonceSize); !done) {
+    if (auto done = SealWith(context, nonce, plain, associated, envelope.data() + GcmNonceSize);
+        !done) {
         return Failure{done.Error()};
     }
     return envelope;
 }
 
-Outcome<Bytes> AesGcm::Open(ByteView nonce, ByteView sealed, ByteView associated) {
-    assert(opener_ && "AesGcm used after being moved from");
+Result<Bytes> OpenWith(EVP_CIPHER_CTX* context, ByteView nonce, ByteView sealed,
+                       ByteView associated) {
     if (nonce.size() != GcmNonceSize) return WrongNonce(nonce.size());
     if (sealed.size() < GcmTagSize) {
         return Failure{"AES-256-GCM: sealed message of " + std::to_string(sealed.size()) +
@@ -115,7 +111,6 @@ Outcome<Bytes> AesGcm::Open(ByteView nonce, ByteView sealed, ByteView associated
     if (sealed.size() > MaxMessageSize + GcmTagSize || associated.size() > MaxMessageSize) {
         return TooLong(sealed.size());
     }
-    EVP_CIPHER_CTX* context = opener_.get();
     const std::size_t cipherSize = sealed.size() - GcmTagSize;
     // The tag control takes a non-const pointer, so hand it a copy.
     std::array<std::uint8_t, GcmTagSize> tag{};
@@ -139,7 +134,7 @@ Outcome<Bytes> AesGcm::Open(ByteView nonce, ByteView sealed, ByteView associated
     }
     if (!ok) return Failure{detail::OpenSslError("AES-256-GCM: opening failed")};
     if (EVP_DecryptFinal_ex(context, plain.data() + plainSize, &written) != 1) {
-        // Unauthenticated plain text must not leave this function, not even in freed memory.
+        // Unauthenticated plain text must not leave here, not even in freed memory.
         OPENSSL_cleanse(plain.data(), plain.size());
         detail::ClearOpenSslErrors();
         return Failure{
@@ -148,37 +143,91 @@ Outcome<Bytes> AesGcm::Open(ByteView nonce, ByteView sealed, ByteView associated
     return plain;
 }
 
-Outcome<Bytes> AesGcm::OpenEnvelope(ByteView envelope, ByteView associated) {
+Result<Bytes> OpenEnvelopeWith(EVP_CIPHER_CTX* context, ByteView envelope, ByteView associated) {
     if (envelope.size() < GcmNonceSize + GcmTagSize) {
         return Failure{"AES-256-GCM: envelope of " + std::to_string(envelope.size()) +
                        " bytes is shorter than nonce and tag (" +
                        std::to_string(GcmNonceSize + GcmTagSize) + " bytes)"};
     }
-    return Open(envelope.first(GcmNonceSize), envelope.subspan(GcmNonceSize), associated);
+    return OpenWith(context, envelope.first(GcmNonceSize), envelope.subspan(GcmNonceSize),
+                    associated);
 }
 
-Outcome<Bytes> AesGcmSeal(ByteView key, ByteView nonce, ByteView plain, ByteView associated) {
-    auto cipher = AesGcm::Create(key);
-    if (!cipher) return Failure{cipher.Error()};
-    return cipher->Seal(nonce, plain, associated);
+// The one-shot calls need one context, keyed one way, for one message.
+template <typename Work>
+auto WithOneContext(ByteView key, Direction direction, Work work) -> decltype(work(nullptr)) {
+    if (key.size() != GcmKeySize) return WrongKey(key.size());
+    EVP_CIPHER_CTX* context = NewKeyedContext(key, direction);
+    if (context == nullptr) {
+        return Failure{detail::OpenSslError("AES-256-GCM: cannot set up the key")};
+    }
+    auto result = work(context);
+    EVP_CIPHER_CTX_free(context);
+    return result;
 }
 
-Outcome<Bytes> AesGcmOpen(ByteView key, ByteView nonce, ByteView sealed, ByteView associated) {
-    auto cipher = AesGcm::Create(key);
-    if (!cipher) return Failure{cipher.Error()};
-    return cipher->Open(nonce, sealed, associated);
+}  // namespace
+
+void AesGcm::ContextDeleter::operator()(evp_cipher_ctx_st* context) const {
+    // Frees and wipes the key schedule held in the context.
+    EVP_CIPHER_CTX_free(context);
 }
 
-Outcome<Bytes> AesGcmSealEnvelope(ByteView key, ByteView plain, ByteView associated) {
-    auto cipher = AesGcm::Create(key);
-    if (!cipher) return Failure{cipher.Error()};
-    return cipher->SealEnvelope(plain, associated);
+AesGcm::AesGcm(Context sealer, Context opener)
+    : sealer_(std::move(sealer)), opener_(std::move(opener)) {}
+
+Result<AesGcm> AesGcm::Create(ByteView key) {
+    if (key.size() != GcmKeySize) return WrongKey(key.size());
+    Context sealer(NewKeyedContext(key, Direction::Seal));
+    Context opener(NewKeyedContext(key, Direction::Open));
+    if (!sealer || !opener) {
+        return Failure{detail::OpenSslError("AES-256-GCM: cannot set up the key")};
+    }
+    return AesGcm(std::move(sealer), std::move(opener));
 }
 
-Outcome<Bytes> AesGcmOpenEnvelope(ByteView key, ByteView envelope, ByteView associated) {
-    auto cipher = AesGcm::Create(key);
-    if (!cipher) return Failure{cipher.Error()};
-    return cipher->OpenEnvelope(envelope, associated);
+Result<Bytes> AesGcm::Seal(ByteView nonce, ByteView plain, ByteView associated) {
+    assert(sealer_ && "AesGcm used after being moved from");
+    return SealWith(sealer_.get(), nonce, plain, associated);
+}
+
+Result<Bytes> AesGcm::Open(ByteView nonce, ByteView sealed, ByteView associated) {
+    assert(opener_ && "AesGcm used after being moved from");
+    return OpenWith(opener_.get(), nonce, sealed, associated);
+}
+
+Result<Bytes> AesGcm::SealEnvelope(ByteView plain, ByteView associated) {
+    assert(sealer_ && "AesGcm used after being moved from");
+    return SealEnvelopeWith(sealer_.get(), plain, associated);
+}
+
+Result<Bytes> AesGcm::OpenEnvelope(ByteView envelope, ByteView associated) {
+    assert(opener_ && "AesGcm used after being moved from");
+    return OpenEnvelopeWith(opener_.get(), envelope, associated);
+}
+
+Result<Bytes> AesGcmSeal(ByteView key, ByteView nonce, ByteView plain, ByteView associated) {
+    return WithOneContext(key, Direction::Seal, [&](EVP_CIPHER_CTX* context) {
+        return SealWith(context, nonce, plain, associated);
+    });
+}
+
+Result<Bytes> AesGcmOpen(ByteView key, ByteView nonce, ByteView sealed, ByteView associated) {
+    return WithOneContext(key, Direction::Open, [&](EVP_CIPHER_CTX* context) {
+        return OpenWith(context, nonce, sealed, associated);
+    });
+}
+
+Result<Bytes> AesGcmSealEnvelope(ByteView key, ByteView plain, ByteView associated) {
+    return WithOneContext(key, Direction::Seal, [&](EVP_CIPHER_CTX* context) {
+        return SealEnvelopeWith(context, plain, associated);
+    });
+}
+
+Result<Bytes> AesGcmOpenEnvelope(ByteView key, ByteView envelope, ByteView associated) {
+    return WithOneContext(key, Direction::Open, [&](EVP_CIPHER_CTX* context) {
+        return OpenEnvelopeWith(context, envelope, associated);
+    });
 }
 
 }  // namespace ph

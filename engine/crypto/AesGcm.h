@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
+#include "engine/core/Result.h"
 #include "engine/crypto/CryptoTypes.h"
-#include "engine/crypto/Outcome.h"
 
 // OpenSSL's context type, declared here so that including this header does not
 // pull OpenSSL into every file that seals a message.
@@ -26,26 +25,27 @@ class AesGcm {
 public:
     // Makes a cipher for a 32-byte `key`; any other length is a failure. The
     // key is copied into the cipher context and wiped when the object dies.
-    static Outcome<AesGcm> Create(ByteView key);
+    static Result<AesGcm> Create(ByteView key);
 
+    // Moves only: the object owns its contexts, and with them the key.
     AesGcm(AesGcm&&) noexcept = default;
     AesGcm& operator=(AesGcm&&) noexcept = default;
     ~AesGcm() = default;
 
     // Enciphers `plain` under the 12-byte `nonce`, authenticating `associated`
     // too; returns cipher text || tag (plain size + 16 bytes).
-    Outcome<Bytes> Seal(ByteView nonce, ByteView plain, ByteView associated = {});
+    Result<Bytes> Seal(ByteView nonce, ByteView plain, ByteView associated = {});
 
     // Checks and deciphers cipher text || tag made by Seal with the same nonce
     // and associated data. A wrong key, nonce, tag or associated data, or a
     // changed or short input, is a failure and no plain text is released.
-    Outcome<Bytes> Open(ByteView nonce, ByteView sealed, ByteView associated = {});
+    Result<Bytes> Open(ByteView nonce, ByteView sealed, ByteView associated = {});
 
     // Seals `plain` under a fresh random nonce; returns nonce || cipher text || tag.
-    Outcome<Bytes> SealEnvelope(ByteView plain, ByteView associated = {});
+    Result<Bytes> SealEnvelope(ByteView plain, ByteView associated = {});
 
     // Opens nonce || cipher text || tag as made by SealEnvelope; same failures as Open.
-    Outcome<Bytes> OpenEnvelope(ByteView envelope, ByteView associated = {});
+    Result<Bytes> OpenEnvelope(ByteView envelope, ByteView associated = {});
 
 private:
     struct ContextDeleter {
@@ -55,25 +55,20 @@ private:
 
     AesGcm(Context sealer, Context opener);
 
-    // Writes cipher text || tag for `plain` to `out`, which has room for plain size + 16.
-    Outcome<void> SealTo(ByteView nonce, ByteView plain, ByteView associated, std::uint8_t* out);
-
     Context sealer_;
     Context opener_;
 };
 
 // One-shot Seal under `key` (32 bytes); prefer an AesGcm object for many messages.
-Outcome<Bytes> AesGcmSeal(ByteView key, ByteView nonce, ByteView plain,
-                          ByteView associated = {});
+Result<Bytes> AesGcmSeal(ByteView key, ByteView nonce, ByteView plain, ByteView associated = {});
 
 // One-shot Open under `key` (32 bytes); prefer an AesGcm object for many messages.
-Outcome<Bytes> AesGcmOpen(ByteView key, ByteView nonce, ByteView sealed,
-                          ByteView associated = {});
+Result<Bytes> AesGcmOpen(ByteView key, ByteView nonce, ByteView sealed, ByteView associated = {});
 
 // One-shot SealEnvelope under `key` (32 bytes): nonce || cipher text || tag.
-Outcome<Bytes> AesGcmSealEnvelope(ByteView key, ByteView plain, ByteView associated = {});
+Result<Bytes> AesGcmSealEnvelope(ByteView key, ByteView plain, ByteView associated = {});
 
 // One-shot OpenEnvelope under `key` (32 bytes).
-Outcome<Bytes> AesGcmOpenEnvelope(ByteView key, ByteView envelope, ByteView associated = {});
+Result<Bytes> AesGcmOpenEnvelope(ByteView key, ByteView envelope, ByteView associated = {});
 
 }  // namespace ph

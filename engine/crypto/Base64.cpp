@@ -26,9 +26,9 @@ constexpr std::array<std::uint8_t, 256> DecodeTable = MakeDecodeTable();
 Failure BadCharacter(std::string_view text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     static constexpr std::string_view Digits = "0123456789abcdef";
-    std::string shown = (byte >= 0x21 && byte < 0x7F) ? std::string("'") + text[at] + "'"
-                                                      : std::string("byte 0x") +
-                                                            Digits[byte >> 4] + Digits[byte & 0xF];
+    std::string shown = (byte >= 0x21 && byte < 0x7F)
+                            ? std::string("'") + text[at] + "'"
+                            : std::string("byte 0x") + Digits[byte >> 4] + Digits[byte & 0xF];
     return Failure{"Base64: " + shown + " at position " + std::to_string(at) +
                    " is not part of the alphabet"};
 }
@@ -41,8 +41,8 @@ std::string Base64Encode(ByteView bytes) {
     char* out = text.data();
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                    (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        const std::uint32_t group =
+            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
         *out++ = Alphabet[(group >> 18) & 0x3F];
         *out++ = Alphabet[(group >> 12) & 0x3F];
         *out++ = Alphabet[(group >> 6) & 0x3F];
@@ -60,10 +60,9 @@ std::string Base64Encode(ByteView bytes) {
     return text;
 }
 
-Outcome<Bytes> Base64Decode(std::string_view text) {
+Result<Bytes> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) {
-        return Failure{"Base64: length " + std::to_string(text.size()) +
-                       " is not a multiple of 4"};
+        return Failure{"Base64: length " + std::to_string(text.size()) + " is not a multiple of 4"};
     }
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;

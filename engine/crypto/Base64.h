@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "engine/crypto/CryptoTypes.h"
-#include "engine/crypto/Outcome.h"
 
 namespace ph {
 
@@ -16,6 +16,6 @@ std::string Base64Encode(ByteView bytes);
 // written (a character outside the alphabet, whitespace, missing or misplaced
 // "=", a length that is not a multiple of four, stray bits in the last
 // symbol) is a failure naming the position; nothing is skipped.
-Outcome<Bytes> Base64Decode(std::string_view text);
+Result<Bytes> Base64Decode(std::string_view text);
 
 }  // namespace ph

@@ -19,6 +19,8 @@ std::string OpenSslError(std::string_view what) {
     return message;
 }
 
-void ClearOpenSslErrors() { ERR_clear_error(); }
+void ClearOpenSslErrors() {
+    ERR_clear_error();
+}
 
 }  // namespace ph::detail

@@ -10,7 +10,7 @@
 
 namespace ph {
 
-Outcome<void> RandomFill(std::span<std::uint8_t> out) {
+Result<void> RandomFill(std::span<std::uint8_t> out) {
     // RAND_bytes takes an int count, so very large requests go in slices.
     for (std::size_t done = 0; done < out.size();) {
         const std::size_t slice = std::min<std::size_t>(out.size() - done, INT_MAX);
@@ -23,7 +23,7 @@ Outcome<void> RandomFill(std::span<std::uint8_t> out) {
     return {};
 }
 
-Outcome<Bytes> RandomBytes(std::size_t count) {
+Result<Bytes> RandomBytes(std::size_t count) {
     Bytes bytes(count);
     if (auto filled = RandomFill(bytes); !filled) return Failure{filled.Error()};
     return bytes;

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/core/Result.h"
 #include "engine/crypto/CryptoTypes.h"
-#include "engine/crypto/Outcome.h"
 
 namespace ph {
 
 // Fills `out` from the secure random source (keys, nonces). When the source
 // cannot deliver, `out` is wiped and a failure returned; it never falls back
 // to a weaker generator.
-Outcome<void> RandomFill(std::span<std::uint8_t> out);
+Result<void> RandomFill(std::span<std::uint8_t> out);
 
 // Returns `count` fresh secure random bytes, or why the source could not supply them.
-Outcome<Bytes> RandomBytes(std::size_t count);
+Result<Bytes> RandomBytes(std::size_t count);
 
 }  // namespace ph
