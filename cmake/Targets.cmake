@@ -21,8 +21,7 @@ function(ph_test name)
   # Cases are listed when ctest runs, not at build time, so a build on a
   # small machine does not run every test binary once more.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "PAIRHEAP_SETTINGS=${PROJECT_SOURCE_DIR}/config/settings.json;PAIRHEAP_DATA_DIR=${CMAKE_BINARY_DIR}/data;PAIRHEAP_USER_DIR=${CMAKE_BINARY_DIR}/test-user")
+    PROPERTIES ENVIRONMENT "PAIRHEAP_SETTINGS=${PAIRHEAP_BUILD_SETTINGS}")
 endfunction()
 
 function(ph_bench name)

@@ -12,12 +12,19 @@ namespace ph {
 
 namespace {
 struct EngineState {
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     std::vector<FrameSystem*> systems;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     double fixedFrameStep = 0;
     bool inFrame = false;
     bool clockStarted = false;
     std::chrono::steady_clock::time_point lastFrame{};
+
+    // At process exit the services may already be gone (they are statics of
+    // their own), so whatever is left in the scene goes without telling them.
+    ~EngineState() {
+        systems.clear();
+        scene.reset();
+    }
 };
 
 EngineState& State() {

@@ -171,11 +171,19 @@ const Mat4& Node::LocalToWorld() const {
         local = glm::scale(local, localScale_);
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
         placementDirty_ = false;
+        inverseValid_ = false;
     }
     return localToWorld_;
 }
 
-Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Mat4& Node::WorldToLocal() const {
+    const Mat4& m = LocalToWorld();
+    if (!inverseValid_) {
+        worldToLocal_ = glm::inverse(m);
+        inverseValid_ = true;
+    }
+    return worldToLocal_;
+}
 
 Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
 

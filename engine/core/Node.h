@@ -98,7 +98,8 @@ public:
     // Matrix from this node's space to world space; cached until a placement
     // of it or an ancestor changes.
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    // Inverse of LocalToWorld, cached the same way.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const;
@@ -184,7 +185,9 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 localToWorld_{1};
+    mutable Mat4 worldToLocal_{1};
     mutable bool placementDirty_ = true;
+    mutable bool inverseValid_ = false;
 
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

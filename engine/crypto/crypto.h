@@ -10,3 +10,4 @@
 #include "engine/crypto/CryptoTypes.h"
 #include "engine/crypto/RandomBytes.h"
 #include "engine/crypto/SecureWipe.h"
+#include "engine/crypto/TextCipher.h"
