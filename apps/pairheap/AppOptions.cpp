@@ -17,7 +17,8 @@ struct OptionSpec {
 constexpr OptionSpec Options[] = {
     {"--help", Kind::Flag, "", "show this help and exit"},
     {"--version", Kind::Flag, "", "print the version and exit"},
-    {"--headless", Kind::Flag, "", "run without a window at a fixed 1/60 s step, as fast as possible"},
+    {"--headless", Kind::Flag, "",
+     "run without a window at a fixed 1/60 s step, as fast as possible"},
     {"--frames", Kind::Count, "N", "run N frames, then quit"},
     {"--level", Kind::Count, "N", "start level N at once"},
     {"--autoplay", Kind::Flag, "", "let the game play itself"},
@@ -54,25 +55,38 @@ ph::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
         if (spec->kind == Kind::Flag) {
             if (inlineValue) return ph::Fail("option '" + name + "' takes no value");
         } else if (!inlineValue) {
-            if (i + 1 >= args.size()) return ph::Fail("option '" + name + "' needs a value " + spec->valueName);
+            if (i + 1 >= args.size())
+                return ph::Fail("option '" + name + "' needs a value " + spec->valueName);
             value = args[++i];
         }
 
         long count = 0;
         if (spec->kind == Kind::Count && !ParseCount(value, count))
-            return ph::Fail("option '" + name + "': '" + value + "' is not a whole number of 0 or more");
-        if (spec->kind == Kind::Text && value.empty()) return ph::Fail("option '" + name + "' needs a value");
+            return ph::Fail("option '" + name + "': '" + value +
+                            "' is not a whole number of 0 or more");
+        if (spec->kind == Kind::Text && value.empty())
+            return ph::Fail("option '" + name + "' needs a value");
 
-        if (name == "--help") o.help = true;
-        else if (name == "--version") o.version = true;
-        else if (name == "--headless") o.headless = true;
-        else if (name == "--frames") o.frames = count;
-        else if (name == "--level") o.level = static_cast<int>(count);
-        else if (name == "--autoplay") o.autoplay = true;
-        else if (name == "--report") o.report = value;
-        else if (name == "--offscreen") o.offscreen = true;
-        else if (name == "--screenshot") o.screenshot = value;
-        else if (name == "--settings") o.settings = value;
+        if (name == "--help")
+            o.help = true;
+        else if (name == "--version")
+            o.version = true;
+        else if (name == "--headless")
+            o.headless = true;
+        else if (name == "--frames")
+            o.frames = count;
+        else if (name == "--level")
+            o.level = static_cast<int>(count);
+        else if (name == "--autoplay")
+            o.autoplay = true;
+        else if (name == "--report")
+            o.report = value;
+        else if (name == "--offscreen")
+            o.offscreen = true;
+        else if (name == "--screenshot")
+            o.screenshot = value;
+        else if (name == "--settings")
+            o.settings = value;
     }
     return o;
 }
@@ -81,8 +95,10 @@ std::string AppOptions::Usage() {
     std::ostringstream out;
     out << "Usage: pairheap [options]\n\nOptions:\n";
     for (const OptionSpec& s : Options) {
-        std::string left = std::string(s.name) + (s.kind == Kind::Flag ? "" : std::string(" ") + s.valueName);
-        out << "  " << left << std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') << s.help << "\n";
+        std::string left =
+            std::string(s.name) + (s.kind == Kind::Flag ? "" : std::string(" ") + s.valueName);
+        out << "  " << left << std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') << s.help
+            << "\n";
     }
     return out.str();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/pairheap/AppOptions.h"
+#include "engine/anim/anim.h"
 #include "engine/core/core.h"
 
 #ifndef PAIRHEAP_VERSION
@@ -14,13 +15,21 @@
 
 namespace {
 
+// Component types that prefabs may name. Registered once, before any prefab
+// is instantiated (a self-registering static would be dropped by the linker).
+void RegisterComponents() {
+    ph::Animator::RegisterComponent();
+}
+
 int RunHeadless(const AppOptions& options) {
     ph::Engine::Reset();
     ph::Engine::SetFixedFrameStep(1.0 / 60);
     const long frames = options.frames.value_or(600);
     for (long i = 0; i < frames; ++i) ph::Engine::Frame();
+    const float gameSeconds = ph::Time::TimeSinceStart();
+    ph::Engine::Reset();
     std::printf("pairheap: ran %ld frames headless (%.2f s of game time)\n", frames,
-                static_cast<double>(ph::Time::TimeSinceStart()));
+                static_cast<double>(gameSeconds));
     return 0;
 }
 
@@ -43,6 +52,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        RegisterComponents();
         if (!options.settings.empty()) {
             ph::Result<ph::Settings> settings = ph::Settings::Load(options.settings);
             if (!settings) {
@@ -52,7 +62,8 @@ int main(int argc, char** argv) {
             ph::Settings::SetCurrent(std::move(settings).Value());
         }
         if (!options.headless) {
-            std::fprintf(stderr, "pairheap: this build has no game window yet; run with --headless\n");
+            std::fprintf(stderr,
+                         "pairheap: this build has no game window yet; run with --headless\n");
             return 2;
         }
         return RunHeadless(options);

@@ -23,7 +23,8 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
     for (auto _ : state) ph::Engine::Frame();
     // Seconds per component per frame (shown with an SI prefix: "7n" is 7 ns).
     state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     ph::Engine::Reset();
 }
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(10000);

@@ -24,7 +24,7 @@
 #include "game/core/MultiStarInterval.h"
 #include "game/core/SoundInfo.h"
 #include "game/core/StarBoxInfo.h"
-#include "game/core/TableCipherUtils.h"
+#include "game/util/Utils.h"
 #include "game/core/XlsxJsonStructure.h"
 #include "game/core/XlsxJsonStructureLoader.h"
 #include "game/util/resources/ResourceManager.h"
@@ -80,14 +80,14 @@ std::string StoredText(const char* type) {
 
 void BM_Decipher(benchmark::State& state) {
     const std::string stored = StoredText(ItemInfo::TypeName);
-    for (auto _ : state) benchmark::DoNotOptimize(CoreUtils::UtilsCipher::AESDecrypt(stored));
+    for (auto _ : state) benchmark::DoNotOptimize(CoreUtils::Utils::AESDecrypt(stored));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stored.size()));
 }
 BENCHMARK(BM_Decipher)->Unit(benchmark::kMicrosecond);
 
 void BM_Parse(benchmark::State& state) {
     const std::string plain =
-        CoreUtils::UtilsCipher::AESDecrypt(StoredText(ItemInfo::TypeName)).value_or("");
+        CoreUtils::Utils::AESDecrypt(StoredText(ItemInfo::TypeName)).value_or("");
     for (auto _ : state)
         benchmark::DoNotOptimize(XlsxJsonStructure<ItemInfo>::Parse(plain, "ItemInfo").data);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(plain.size()));

@@ -49,7 +49,9 @@ double NextDelta(EngineState& s) {
 }
 }  // namespace
 
-Scene& Engine::GetScene() { return *State().scene; }
+Scene& Engine::GetScene() {
+    return *State().scene;
+}
 
 void Engine::Frame() {
     EngineState& s = State();
@@ -84,7 +86,9 @@ void Engine::Frame() {
     s.inFrame = false;
 }
 
-void Engine::SetFixedFrameStep(double seconds) { State().fixedFrameStep = std::max(0.0, seconds); }
+void Engine::SetFixedFrameStep(double seconds) {
+    State().fixedFrameStep = std::max(0.0, seconds);
+}
 
 void Engine::Reset() {
     EngineState& s = State();
@@ -104,7 +108,8 @@ void Engine::Reset() {
 
 void Engine::Install(FrameSystem& system) {
     auto& systems = State().systems;
-    if (std::find(systems.begin(), systems.end(), &system) == systems.end()) systems.push_back(&system);
+    if (std::find(systems.begin(), systems.end(), &system) == systems.end())
+        systems.push_back(&system);
 }
 
 void Engine::NotifyComponentStopped(Component& component) {
@@ -115,6 +120,8 @@ void Engine::NotifyNodeDestroyed(Node& node) {
     for (FrameSystem* system : State().systems) system->NodeDestroyed(node);
 }
 
-bool Engine::InFrame() { return State().inFrame; }
+bool Engine::InFrame() {
+    return State().inFrame;
+}
 
 }  // namespace ph

@@ -22,6 +22,8 @@ void Log::Write(LogSeverity severity, std::string_view line) {
     if (severity == LogSeverity::Error) std::fflush(out);
 }
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 }  // namespace ph

@@ -31,7 +31,8 @@ bool Node::IsChildOf(const Node* other) const {
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
-        Log::Error("Node '" + name_ + "': cannot become a child of its own descendant '" + parent->name_ + "'");
+        Log::Error("Node '" + name_ + "': cannot become a child of its own descendant '" +
+                   parent->name_ + "'");
         return;
     }
     const Vec3 worldPosition = Position();
@@ -39,7 +40,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     const Vec3 worldScale = LossyScale();
 
     auto& from = SiblingList();
-    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
     assert(it != from.end());
     std::unique_ptr<Node> self = std::move(*it);
     from.erase(it);
@@ -185,23 +187,37 @@ const Mat4& Node::WorldToLocal() const {
     return worldToLocal_;
 }
 
-Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Node::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
-void Node::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Node::SetPosition(const Vec3& p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Node::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
 void Node::SetRotation(const Quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
-Vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Node::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
 
-Vec3 Node::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Node::TransformPoint(const Vec3& p) const {
+    return Vec3(LocalToWorld() * Vec4(p, 1));
+}
 
-Vec3 Node::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
+Vec3 Node::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(WorldToLocal() * Vec4(p, 1));
+}
 
-Vec3 Node::TransformDirection(const Vec3& d) const { return Rotation() * d; }
+Vec3 Node::TransformDirection(const Vec3& d) const {
+    return Rotation() * d;
+}
 
 bool Node::SendMessage(std::string_view method, std::string_view arg) {
     bool handled = false;

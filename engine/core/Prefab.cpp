@@ -32,7 +32,9 @@ const json* PrefabFields::Find(std::string_view name) const {
     return it == fields_.end() ? nullptr : &*it;
 }
 
-bool PrefabFields::Has(std::string_view name) const { return Find(name) != nullptr; }
+bool PrefabFields::Has(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 Result<void> PrefabFields::Read(std::string_view name, bool& out) const {
     const json* v = Find(name);
@@ -130,10 +132,12 @@ Result<void> PrefabFields::Read(std::string_view name, Node*& out) const {
         return {};
     }
     auto path = v->is_object() ? v->find("node") : v->end();
-    if (path == v->end() || !path->is_string()) return FieldError(name, "a reference { \"node\": \"path\" }");
+    if (path == v->end() || !path->is_string())
+        return FieldError(name, "a reference { \"node\": \"path\" }");
     const std::string p = path->get<std::string>();
     Node* target = (p.empty() || p == ".") ? &root_ : root_.Find(p);
-    if (!target) return Fail("field '" + std::string(name) + "': no node '" + p + "' in the prefab");
+    if (!target)
+        return Fail("field '" + std::string(name) + "': no node '" + p + "' in the prefab");
     out = target;
     return {};
 }
@@ -170,14 +174,17 @@ Result<void> CheckNode(const json& node, const std::string& where) {
             if (!v.is_array()) return wrong("components", "a list");
             for (const json& c : v) {
                 auto type = c.is_object() ? c.find("type") : c.end();
-                if (type == c.end() || !type->is_string()) return Fail("node '" + path + "': a component without a \"type\" text");
+                if (type == c.end() || !type->is_string())
+                    return Fail("node '" + path + "': a component without a \"type\" text");
             }
         }
         if (key == "children") {
             if (!v.is_array()) return wrong("children", "a list");
             for (const json& child : v) {
                 const std::string childName =
-                    child.is_object() && child.contains("name") && child["name"].is_string() ? child["name"].get<std::string>() : "?";
+                    child.is_object() && child.contains("name") && child["name"].is_string()
+                        ? child["name"].get<std::string>()
+                        : "?";
                 if (auto r = CheckNode(child, path + "/" + childName); !r) return r;
             }
         }
@@ -195,7 +202,8 @@ Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback) {
 Result<Prefab> Prefab::Parse(std::string_view jsonText, std::string name) {
     json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) return Fail("prefab '" + name + "': not valid JSON");
-    if (!doc.is_object() || !doc.contains("root")) return Fail("prefab '" + name + "': expected an object with a \"root\" node");
+    if (!doc.is_object() || !doc.contains("root"))
+        return Fail("prefab '" + name + "': expected an object with a \"root\" node");
     if (auto r = CheckNode(doc["root"], ""); !r) return Fail("prefab '" + name + "': " + r.Error());
     return Prefab(std::move(name), std::move(doc["root"]));
 }
@@ -214,7 +222,8 @@ Result<void> Prefab::Build(const json& desc, Node& node, const std::string& path
         for (const json& c : *comps) {
             const std::string type = c["type"].get<std::string>();
             std::unique_ptr<Component> component = ComponentRegistry::Create(type);
-            if (!component) return Fail("node '" + path + "': unknown component type '" + type + "'");
+            if (!component)
+                return Fail("node '" + path + "': unknown component type '" + type + "'");
             pending.emplace_back(component.get(), &c);
             node.Attach(std::move(component), false);
         }
@@ -242,8 +251,10 @@ Result<Node*> Prefab::Instantiate(Node* parent) const {
             PrefabFields fields(*desc, *root);
             if (auto r = component->ReadFields(fields); !r) {
                 std::string where = component->GetNode()->Name();
-                for (Node* n = component->GetNode()->Parent(); n; n = n->Parent()) where = n->Name() + "/" + where;
-                built = Fail("node '" + where + "': component '" + (*desc)["type"].get<std::string>() + "': " + r.Error());
+                for (Node* n = component->GetNode()->Parent(); n; n = n->Parent())
+                    where = n->Name() + "/" + where;
+                built = Fail("node '" + where + "': component '" +
+                             (*desc)["type"].get<std::string>() + "': " + r.Error());
                 break;
             }
         }
@@ -256,7 +267,8 @@ Result<Node*> Prefab::Instantiate(Node* parent) const {
     if (parent) {
         root->parent_ = parent;
         auto& roots = scene.roots_;
-        auto it = std::find_if(roots.begin(), roots.end(), [root](const auto& p) { return p.get() == root; });
+        auto it = std::find_if(roots.begin(), roots.end(),
+                               [root](const auto& p) { return p.get() == root; });
         parent->children_.push_back(std::move(*it));
         roots.erase(it);
     }

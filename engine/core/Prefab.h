@@ -52,7 +52,9 @@ public:
         if (auto r = Read(name, node); !r) return r;
         if (!Has(name)) return {};
         out = node->GetComponent<T>();
-        if (!out) return Fail("field '" + std::string(name) + "': node '" + node->Name() + "' has no such component");
+        if (!out)
+            return Fail("field '" + std::string(name) + "': node '" + node->Name() +
+                        "' has no such component");
         return {};
     }
     // The raw JSON of the component entry, for fields of other shapes.
@@ -78,7 +80,8 @@ public:
     Result<Node*> Instantiate(Node* parent = nullptr) const;
 
 private:
-    Prefab(std::string name, nlohmann::json root) : name_(std::move(name)), root_(std::move(root)) {}
+    Prefab(std::string name, nlohmann::json root)
+        : name_(std::move(name)), root_(std::move(root)) {}
     Result<void> Build(const nlohmann::json& desc, Node& node, const std::string& path,
                        std::vector<std::pair<Component*, const nlohmann::json*>>& pending) const;
 

@@ -39,10 +39,20 @@ RandomGenerator& Random::Shared() {
     static RandomGenerator shared = RandomGenerator::FromClock();
     return shared;
 }
-void Random::Seed(std::uint32_t seed) { Shared().Seed(seed); }
-int Random::Range(int min, int maxExclusive) { return Shared().Range(min, maxExclusive); }
-float Random::Range(float min, float max) { return Shared().Range(min, max); }
-float Random::Value() { return Shared().Value(); }
-Vec3 Random::OnUnitSphere() { return Shared().OnUnitSphere(); }
+void Random::Seed(std::uint32_t seed) {
+    Shared().Seed(seed);
+}
+int Random::Range(int min, int maxExclusive) {
+    return Shared().Range(min, maxExclusive);
+}
+float Random::Range(float min, float max) {
+    return Shared().Range(min, max);
+}
+float Random::Value() {
+    return Shared().Value();
+}
+Vec3 Random::OnUnitSphere() {
+    return Shared().OnUnitSphere();
+}
 
 }  // namespace ph

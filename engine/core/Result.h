@@ -16,7 +16,9 @@ struct Failure {
 };
 
 // Makes a Failure; `return Fail("prefab 'x': node 'y': ...");`
-inline Failure Fail(std::string message) { return Failure{std::move(message)}; }
+inline Failure Fail(std::string message) {
+    return Failure{std::move(message)};
+}
 
 // Holds either a T or a Failure. Reading the value of a failed result is a
 // programmer error (asserted).

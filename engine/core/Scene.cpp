@@ -11,7 +11,9 @@ namespace ph {
 
 Scene::Scene() = default;
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
     std::unique_ptr<Node> node(new Node(*this, std::move(name)));
@@ -38,7 +40,8 @@ void Scene::ForEachNode(const std::function<bool(Node*)>& visit) const {
         stack.pop_back();
         if (!n->activeInHierarchy_) continue;
         if (!visit(n)) return;
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
 }
 
@@ -107,7 +110,8 @@ void Scene::Deactivate(Component* c) {
     c->live_ = false;
     updateList_[c->updateSlot_] = nullptr;
     ++updateHoles_;
-    if (!iteratingUpdates_ && updateHoles_ > 64 && updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
+    if (!iteratingUpdates_ && updateHoles_ > 64 && updateHoles_ * 2 > updateList_.size())
+        CompactUpdateList();
     c->OnDisable();
     Engine::NotifyComponentStopped(*c);
 }
@@ -258,14 +262,17 @@ void Scene::CallOnDestroyTree(Node* node) {
             auto it = std::find(pendingComponents_.begin(), pendingComponents_.end(), c);
             if (it != pendingComponents_.end()) pendingComponents_.erase(it);
         }
-        if (c->queuedForStart_) std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+        if (c->queuedForStart_)
+            std::replace(startQueue_.begin(), startQueue_.end(), c,
+                         static_cast<Component*>(nullptr));
         c->destroying_ = true;
         c->destroyed_ = true;
         if (c->awoken_) c->OnDestroy();
         Engine::NotifyComponentStopped(*c);
     }
     Engine::NotifyNodeDestroyed(*node);
-    for (std::size_t i = 0; i < node->children_.size(); ++i) CallOnDestroyTree(node->children_[i].get());
+    for (std::size_t i = 0; i < node->children_.size(); ++i)
+        CallOnDestroyTree(node->children_[i].get());
 }
 
 void Scene::DestroyNow(Node* node) {
@@ -281,10 +288,12 @@ void Scene::DestroyNow(Node* node) {
     CallOnDestroyTree(node);
 
     if (!pendingNodes_.empty())
-        std::erase_if(pendingNodes_, [node](const PendingDestroy& p) { return p.node->IsChildOf(node); });
+        std::erase_if(pendingNodes_,
+                      [node](const PendingDestroy& p) { return p.node->IsChildOf(node); });
 
     auto& list = node->SiblingList();
-    auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
     assert(it != list.end());
     std::unique_ptr<Node> owned = std::move(*it);
     list.erase(it);
@@ -293,7 +302,8 @@ void Scene::DestroyNow(Node* node) {
 void Scene::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     Deactivate(c);
-    if (c->queuedForStart_) std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+    if (c->queuedForStart_)
+        std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
     c->destroying_ = true;
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
@@ -321,7 +331,8 @@ void Scene::LoadScene() {
 void Scene::DestroyAll() {
     // OnDestroy may make new nodes; keep going until none are left, with a
     // bound so a callback that always makes one cannot hang the reset.
-    for (int guard = 0; !roots_.empty() && guard < 1000000; ++guard) DestroyNow(roots_.back().get());
+    for (int guard = 0; !roots_.empty() && guard < 1000000; ++guard)
+        DestroyNow(roots_.back().get());
     pendingNodes_.clear();
     pendingComponents_.clear();
     startQueue_.clear();

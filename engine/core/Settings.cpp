@@ -37,9 +37,11 @@ std::unique_ptr<Settings>& CurrentSettings() {
 }
 }  // namespace
 
-Result<Settings> Settings::Parse(std::string_view jsonText, const std::string& fileName, const std::string& baseDir) {
+Result<Settings> Settings::Parse(std::string_view jsonText, const std::string& fileName,
+                                 const std::string& baseDir) {
     nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Fail("settings file '" + fileName + "': not a JSON object");
+    if (doc.is_discarded() || !doc.is_object())
+        return Fail("settings file '" + fileName + "': not a JSON object");
 
     Settings s;
     for (const Field& f : Fields) {
@@ -50,11 +52,13 @@ Result<Settings> Settings::Parse(std::string_view jsonText, const std::string& f
             present = true;
         } else if (auto it = doc.find(f.name); it != doc.end()) {
             if (!it->is_string())
-                return Fail("settings file '" + fileName + "': field '" + f.name + "' must be a text");
+                return Fail("settings file '" + fileName + "': field '" + f.name +
+                            "' must be a text");
             value = it->get<std::string>();
             present = true;
         }
-        if (!present) return Fail("settings file '" + fileName + "': field '" + f.name + "' is missing");
+        if (!present)
+            return Fail("settings file '" + fileName + "': field '" + f.name + "' is missing");
         if (value.empty() && !f.mayBeEmpty)
             return Fail("settings file '" + fileName + "': field '" + f.name + "' is empty");
         if (f.isPath && !value.empty() && std::filesystem::path(value).is_relative())
@@ -62,9 +66,11 @@ Result<Settings> Settings::Parse(std::string_view jsonText, const std::string& f
         s.*f.member = std::move(value);
     }
     if (s.tableKey.size() != 16)
-        return Fail("settings file '" + fileName + "': field 'tableKey' must be 16 ASCII characters");
+        return Fail("settings file '" + fileName +
+                    "': field 'tableKey' must be 16 ASCII characters");
     if (!s.serverKey.empty() && s.serverKey.size() != 64)
-        return Fail("settings file '" + fileName + "': field 'serverKey' must be 64 hexadecimal digits");
+        return Fail("settings file '" + fileName +
+                    "': field 'serverKey' must be 64 hexadecimal digits");
     return s;
 }
 
@@ -92,6 +98,8 @@ const Settings& Settings::Current() {
     return *current;
 }
 
-void Settings::SetCurrent(Settings settings) { CurrentSettings() = std::make_unique<Settings>(std::move(settings)); }
+void Settings::SetCurrent(Settings settings) {
+    CurrentSettings() = std::make_unique<Settings>(std::move(settings));
+}
 
 }  // namespace ph

@@ -19,20 +19,46 @@ struct Clock {
 Clock clock;
 }  // namespace
 
-float Time::DeltaTime() { return clock.deltaTime; }
-float Time::UnscaledDeltaTime() { return clock.unscaledDeltaTime; }
-float Time::TimeSinceStart() { return static_cast<float>(clock.timeSinceStart); }
-float Time::UnscaledTimeSinceStart() { return static_cast<float>(clock.unscaledTimeSinceStart); }
-float Time::TimeScale() { return clock.timeScale; }
-void Time::SetTimeScale(float scale) { clock.timeScale = std::max(0.0f, scale); }
-std::int64_t Time::FrameCount() { return clock.frameCount; }
-int Time::TargetFrameRate() { return clock.targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { clock.targetFrameRate = fps <= 0 ? -1 : fps; }
-float Time::FixedDeltaTime() { return clock.fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { clock.fixedDeltaTime = std::max(0.0001f, seconds); }
-float Time::MaximumDeltaTime() { return clock.maximumDeltaTime; }
+float Time::DeltaTime() {
+    return clock.deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return clock.unscaledDeltaTime;
+}
+float Time::TimeSinceStart() {
+    return static_cast<float>(clock.timeSinceStart);
+}
+float Time::UnscaledTimeSinceStart() {
+    return static_cast<float>(clock.unscaledTimeSinceStart);
+}
+float Time::TimeScale() {
+    return clock.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    clock.timeScale = std::max(0.0f, scale);
+}
+std::int64_t Time::FrameCount() {
+    return clock.frameCount;
+}
+int Time::TargetFrameRate() {
+    return clock.targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    clock.targetFrameRate = fps <= 0 ? -1 : fps;
+}
+float Time::FixedDeltaTime() {
+    return clock.fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    clock.fixedDeltaTime = std::max(0.0001f, seconds);
+}
+float Time::MaximumDeltaTime() {
+    return clock.maximumDeltaTime;
+}
 
-void Time::Reset() { clock = Clock{}; }
+void Time::Reset() {
+    clock = Clock{};
+}
 
 void Time::BeginFrame(double unscaledDelta) {
     const double real = std::max(0.0, unscaledDelta);

@@ -6,12 +6,12 @@
 
 #include "engine/core/Error.h"
 #include "engine/resources/TextAsset.h"
-#include "game/core/TableCipherUtils.h"
+#include "game/util/Utils.h"
 #include "game/util/resources/ResourceManager.h"
 
 std::string XlsxJsonStructureLoader::ResourceName(std::string_view fileName) {
     std::optional<std::string> name =
-        CoreUtils::UtilsCipher::AESEncrypt(std::string(fileName) + std::string(fileName));
+        CoreUtils::Utils::AESEncrypt(std::string(fileName) + std::string(fileName));
     std::string derived = name.value_or(std::string());
     std::replace(derived.begin(), derived.end(), '/', 'a');
     return "Jsons\\" + derived;
@@ -29,7 +29,7 @@ std::string XlsxJsonStructureLoader::LoadText(const std::string& resourceName,
     if (!asset) throw ph::Error(resourceName + ": was not found");
     std::optional<std::string> plain;
     try {
-        plain = CoreUtils::UtilsCipher::AESDecrypt(std::string(asset->Text()));
+        plain = CoreUtils::Utils::AESDecrypt(std::string(asset->Text()));
     } catch (const ph::Error& e) {
         throw ph::Error(source + ": cannot be deciphered (" + e.what() + ")");
     }

@@ -297,3 +297,20 @@ ph::Node* Extensions::FindChildRecursive(const ph::Node& parent, std::string_vie
         if (ph::Node* hit = FindChildRecursive(*parent.Child(i), childName)) return hit;
     return nullptr;
 }
+
+bool Extensions::HasParameter(const ph::Animator& animator, std::string_view name,
+                              ph::AnimatorParameterType type) {
+    return animator.HasParameter(name, type);
+}
+
+float Extensions::GetAnimationClipLength(const ph::Animator& animator, std::string_view clipName) {
+    return animator.GetClipLength(clipName);
+}
+
+float Extensions::GetCurAnimationClipLength(const ph::Animator& animator) {
+    return animator.GetCurrentStateLength();
+}
+
+float Extensions::GetNextAnimatorClipInfo(const ph::Animator& animator) {
+    return animator.GetNextStateLength();
+}

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/anim.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -190,4 +191,17 @@ public:
         if (T* c = node.GetComponent<T>()) return c;
         return node.AddComponent<T>();
     }
+
+    // --- animators ------------------------------------------------------------
+
+    // Whether the controller has a parameter of that name and type.
+    static bool HasParameter(const ph::Animator& animator, std::string_view name,
+                             ph::AnimatorParameterType type);
+    // Length in seconds of the controller's first clip of that name; 0 if none.
+    static float GetAnimationClipLength(const ph::Animator& animator, std::string_view clipName);
+    // Length in seconds of the state playing now on the first layer.
+    static float GetCurAnimationClipLength(const ph::Animator& animator);
+    // Length in seconds of the state a transition in progress goes to; 0 when
+    // no transition runs.
+    static float GetNextAnimatorClipInfo(const ph::Animator& animator);
 };

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 
@@ -18,6 +19,8 @@ class OptimizedComponent : public ph::Component {
 public:
     // The node this component sits on; never null while it exists.
     ph::Node* CachedNode() const { return GetNode(); }
+    // The animator on this node, cached as Cached() says; null if none.
+    ph::Animator* CachedAnimator() const { return Cached<ph::Animator>(); }
 
     // The first T on this component's node, or null. The answer is kept and
     // handed out again while that component is still on the node and not

@@ -1,11 +1,13 @@
-// CoreUtils::Utils: the game's general helpers: random draws from the shared
-// generator and the day and month counts of today. The table cipher (the
-// AES text operations the tables are read with) joins this class; each group
-// of operations has its own source file (CoreUtilsRandom.cpp for the draws).
+// CoreUtils::Utils: the game's general helpers: the text cipher the design
+// tables are read with, random draws from the shared generator and the day
+// and month counts of today. Each group of operations has its own source file
+// (CoreUtilsCipher.cpp, CoreUtilsRandom.cpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -17,6 +19,18 @@ namespace CoreUtils {
 // (ph::Random), except RandomUnduplicated, whose shuffle has its own.
 class Utils {
 public:
+    // --- table cipher -----------------------------------------------------------
+    // AES-128-ECB/PKCS#7 over UTF-8 bytes, Base64 text, keyed with the
+    // settings' table key. Used twice per table: to derive the table's
+    // resource name from its type name, and to decipher the resource.
+
+    // The Base64 cipher text of `str`; null when `str` is null or empty.
+    static std::optional<std::string> AESEncrypt(const std::optional<std::string>& str);
+    // The plain text of the Base64 cipher text `str`; null when `str` is null
+    // or empty. Text that is not Base64, not whole blocks, or whose padding
+    // does not check out raises ph::Error saying which.
+    static std::optional<std::string> AESDecrypt(const std::optional<std::string>& str);
+
     // --- random draws ---------------------------------------------------------
 
     // An integer from min(num1, num2) to max(num1, num2), both included.

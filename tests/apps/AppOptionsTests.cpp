@@ -6,7 +6,8 @@
 namespace {
 
 TEST(AppOptions, ParsesFlagsAndValues) {
-    auto o = AppOptions::Parse({"--headless", "--frames", "120", "--level=7", "--report", "r.json"});
+    auto o =
+        AppOptions::Parse({"--headless", "--frames", "120", "--level=7", "--report", "r.json"});
     ASSERT_TRUE(o) << o.Error();
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 120);
@@ -33,8 +34,8 @@ TEST(AppOptions, RejectsWithAReason) {
 
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptions::Usage();
-    for (const char* name : {"--headless", "--frames N", "--version", "--help", "--level N", "--autoplay",
-                             "--report FILE", "--offscreen", "--screenshot FILE"})
+    for (const char* name : {"--headless", "--frames N", "--version", "--help", "--level N",
+                             "--autoplay", "--report FILE", "--offscreen", "--screenshot FILE"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

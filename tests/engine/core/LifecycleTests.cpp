@@ -247,7 +247,8 @@ TEST_F(LifecycleTest, ManyTogglesKeepOneUpdateEach) {
     for (std::size_t i = 0; i < all.size(); i += 3) all[i]->GetNode()->SetActive(false);
     Engine::Frame();
     EXPECT_EQ(scene().LiveComponentCount(), all.size() - 100);
-    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i]->updates, i % 3 == 0 ? 1 : 2) << i;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i]->updates, i % 3 == 0 ? 1 : 2) << i;
 }
 
 }  // namespace

@@ -138,9 +138,10 @@ TEST_P(EulerTest, RoundTrips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerTest,
-                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 0, 90}}, EulerCase{{30, 45, 60}},
-                                           EulerCase{{-30, 200, 10}}, EulerCase{{90, 10, 0}},
-                                           EulerCase{{270, 0, 45}}, EulerCase{{0, 0, -90}}));
+                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 0, 90}},
+                                           EulerCase{{30, 45, 60}}, EulerCase{{-30, 200, 10}},
+                                           EulerCase{{90, 10, 0}}, EulerCase{{270, 0, 45}},
+                                           EulerCase{{0, 0, -90}}));
 
 TEST(Euler, SingleAxisAnglesReadBackExactly) {
     ExpectNear(QuatToEuler(EulerToQuat({0, 0, 90})), {0, 0, 90}, 1e-3f);

@@ -109,17 +109,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadPrefab{R"([1, 2])", "\"root\""},
         BadPrefab{R"({"root": {"tag": "a"}})", "\"name\" must be a text"},
         BadPrefab{R"({"root": {"name": "A", "layer": 40}})", "node 'A': \"layer\""},
-        BadPrefab{R"({"root": {"name": "A", "position": [1, 2]}})", "\"position\" must be [x, y, z]"},
-        BadPrefab{R"({"root": {"name": "A", "children": [{"name": "B", "active": 1}]}})", "node 'A/B': \"active\""},
+        BadPrefab{R"({"root": {"name": "A", "position": [1, 2]}})",
+                  "\"position\" must be [x, y, z]"},
+        BadPrefab{R"({"root": {"name": "A", "children": [{"name": "B", "active": 1}]}})",
+                  "node 'A/B': \"active\""},
         BadPrefab{R"({"root": {"name": "A", "components": [{"speed": 1}]}})", "without a \"type\""},
-        BadPrefab{R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}})",
-                  "node 'A/B': unknown component type 'Nope'"},
-        BadPrefab{R"({"root": {"name": "A", "components": [{"type": "Spinner", "speed": "fast"}]}})",
-                  "node 'A': component 'Spinner': field 'speed': expected a number"},
-        BadPrefab{R"({"root": {"name": "A", "components": [{"type": "Spinner", "target": {"node": "Gone"}}]}})",
-                  "field 'target': no node 'Gone'"},
-        BadPrefab{R"({"root": {"name": "A", "components": [{"type": "Spinner", "target": "Gone"}]}})",
-                  "field 'target': expected a reference"}));
+        BadPrefab{
+            R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}})",
+            "node 'A/B': unknown component type 'Nope'"},
+        BadPrefab{
+            R"({"root": {"name": "A", "components": [{"type": "Spinner", "speed": "fast"}]}})",
+            "node 'A': component 'Spinner': field 'speed': expected a number"},
+        BadPrefab{
+            R"({"root": {"name": "A", "components": [{"type": "Spinner", "target": {"node": "Gone"}}]}})",
+            "field 'target': no node 'Gone'"},
+        BadPrefab{
+            R"({"root": {"name": "A", "components": [{"type": "Spinner", "target": "Gone"}]}})",
+            "field 'target': expected a reference"}));
 
 }  // namespace
 }  // namespace ph

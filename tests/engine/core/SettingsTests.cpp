@@ -46,7 +46,8 @@ TEST(Settings, ErrorsNameTheFileAndTheField) {
         {R"({"dataDir": 5})", "field 'dataDir' must be a text"},
         {std::string(Good).replace(std::string(Good).find("0123456789abcdef"), 16, "short"),
          "field 'tableKey' must be 16"},
-        {std::string(Good).replace(std::string(Good).find("\"packageId\": \"com.example\""), 26, "\"packageId\": \"\""),
+        {std::string(Good).replace(std::string(Good).find("\"packageId\": \"com.example\""), 26,
+                                   "\"packageId\": \"\""),
          "field 'packageId' is empty"},
     };
     for (const auto& c : cases) {

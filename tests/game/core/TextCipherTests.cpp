@@ -7,7 +7,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/crypto/TextCipher.h"
-#include "game/core/TableCipherUtils.h"
+#include "game/util/Utils.h"
 #include "tests/game/core/TablesFixture.h"
 
 namespace {
@@ -91,19 +91,19 @@ TEST(TextCipher, KeyMustBeSixteenBytes) {
 using UtilsCipherTest = TablesTest;
 
 TEST_F(UtilsCipherTest, NullOrEmptyGivesNullAndBadTextRaises) {
-    using CoreUtils::UtilsCipher;
-    EXPECT_EQ(UtilsCipher::AESEncrypt(std::nullopt), std::nullopt);
-    EXPECT_EQ(UtilsCipher::AESEncrypt(std::string()), std::nullopt);
-    EXPECT_EQ(UtilsCipher::AESDecrypt(std::nullopt), std::nullopt);
-    EXPECT_EQ(UtilsCipher::AESDecrypt(std::string()), std::nullopt);
+    using CoreUtils::Utils;
+    EXPECT_EQ(Utils::AESEncrypt(std::nullopt), std::nullopt);
+    EXPECT_EQ(Utils::AESEncrypt(std::string()), std::nullopt);
+    EXPECT_EQ(Utils::AESDecrypt(std::nullopt), std::nullopt);
+    EXPECT_EQ(Utils::AESDecrypt(std::string()), std::nullopt);
 
-    EXPECT_EQ(UtilsCipher::AESEncrypt(std::string("a")),
+    EXPECT_EQ(Utils::AESEncrypt(std::string("a")),
               std::optional<std::string>("y2Ka+nhRGvADcwX1oZyJtw=="));
-    EXPECT_EQ(UtilsCipher::AESDecrypt(std::string("y2Ka+nhRGvADcwX1oZyJtw==")),
+    EXPECT_EQ(Utils::AESDecrypt(std::string("y2Ka+nhRGvADcwX1oZyJtw==")),
               std::optional<std::string>("a"));
     for (const char* bad : {"not base64!", "AAAAAAA=", "AAAAAAAAAAAAAAAAAAAAAA=="}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(UtilsCipher::AESDecrypt(std::string(bad)), ph::Error);
+        EXPECT_THROW(Utils::AESDecrypt(std::string(bad)), ph::Error);
     }
 }
 
