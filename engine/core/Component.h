@@ -49,6 +49,12 @@ public:
     T* GetComponent() const;
 
 protected:
+    // Components whose Update and LateUpdate do nothing (physics bodies,
+    // renderers, pooled sources) say so, and the frame skips them. Start
+    // still runs. May be called at any time, typically in the constructor.
+    void SetReceivesUpdates(bool receives);
+    bool ReceivesUpdates() const { return receivesUpdates_; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -83,6 +89,8 @@ private:
     bool live_ = false;  // OnEnable called, OnDisable not yet
     bool started_ = false;
     bool queuedForStart_ = false;
+    bool receivesUpdates_ = true;
+    bool inUpdateList_ = false;
     bool destroying_ = false;
     bool destroyed_ = false;
     std::uint32_t updateSlot_ = 0;  // index in the scene's update list while live

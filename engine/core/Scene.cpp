@@ -96,8 +96,7 @@ void Scene::AwakeIfNeeded(Component* c) {
 void Scene::Activate(Component* c) {
     if (c->live_ || c->destroyed_) return;
     c->live_ = true;
-    c->updateSlot_ = static_cast<std::uint32_t>(updateList_.size());
-    updateList_.push_back(c);
+    if (c->receivesUpdates_) AddToUpdates(c);
     if (!c->started_ && !c->queuedForStart_) {
         c->queuedForStart_ = true;
         startQueue_.push_back(c);
@@ -108,12 +107,35 @@ void Scene::Activate(Component* c) {
 void Scene::Deactivate(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    RemoveFromUpdates(c);
+    c->OnDisable();
+    Engine::NotifyComponentStopped(*c);
+}
+
+void Scene::AddToUpdates(Component* c) {
+    if (c->inUpdateList_) return;
+    c->inUpdateList_ = true;
+    c->updateSlot_ = static_cast<std::uint32_t>(updateList_.size());
+    updateList_.push_back(c);
+}
+
+void Scene::RemoveFromUpdates(Component* c) {
+    if (!c->inUpdateList_) return;
+    c->inUpdateList_ = false;
     updateList_[c->updateSlot_] = nullptr;
     ++updateHoles_;
     if (!iteratingUpdates_ && updateHoles_ > 64 && updateHoles_ * 2 > updateList_.size())
         CompactUpdateList();
-    c->OnDisable();
-    Engine::NotifyComponentStopped(*c);
+}
+
+void Component::SetReceivesUpdates(bool receives) {
+    if (receivesUpdates_ == receives) return;
+    receivesUpdates_ = receives;
+    if (!live_) return;
+    if (receives)
+        node_->scene_->AddToUpdates(this);
+    else
+        node_->scene_->RemoveFromUpdates(this);
 }
 
 void Scene::CompactUpdateList() {

@@ -53,7 +53,8 @@ public:
     // Destroys every root not kept across loads, at once: the scene change.
     void LoadScene();
 
-    // Number of components currently receiving Update (for tools and tests).
+    // Number of components currently receiving Update (for tools and tests);
+    // live components that opted out of updates are not counted.
     std::size_t LiveComponentCount() const { return updateList_.size() - updateHoles_; }
 
 private:
@@ -64,6 +65,8 @@ private:
 
     // Lifecycle plumbing used by Node and Component.
     void Activate(Component* c);
+    void AddToUpdates(Component* c);
+    void RemoveFromUpdates(Component* c);
     void Deactivate(Component* c);
     void AwakeIfNeeded(Component* c);
     void NodeActivated(Node* n);

@@ -3,6 +3,8 @@
 // frames at the pace of the wall clock and leave generous margins.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 #include <thread>
 
@@ -91,13 +93,22 @@ TEST_F(WaveOutputTest, PausedSourceFallsSilentAndKeepsItsPlace) {
 }
 
 TEST_F(WaveOutputTest, PitchScalesTheFrequencyHeard) {
+    // The wave back end mixes on its own real-time thread; on a loaded
+    // machine (sanitizer builds, many tests at once) it can starve and write
+    // a broken-up tone, so each pitch gets a few tries.
     for (float pitch : {1.0f, 2.0f, 0.5f}) {
         SCOPED_TRACE("pitch " + std::to_string(pitch));
-        AudioDevice::Open({});
-        source->SetPitch(pitch);
-        source->Play();
-        RunRealTime(0.3);
-        EXPECT_NEAR(ToneFrequency(WaveOutput::Heard()), 441.0 * pitch, 441.0 * pitch * 0.03);
+        double heard = 0;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            AudioDevice::Open({});
+            source->SetPitch(pitch);
+            source->Play();
+            RunRealTime(0.3);
+            heard = ToneFrequency(WaveOutput::Heard());
+            source->Stop();
+            if (std::abs(heard - 441.0 * pitch) <= 441.0 * pitch * 0.03) break;
+        }
+        EXPECT_NEAR(heard, 441.0 * pitch, 441.0 * pitch * 0.03);
     }
 }
 

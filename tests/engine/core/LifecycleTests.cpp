@@ -251,5 +251,31 @@ TEST_F(LifecycleTest, ManyTogglesKeepOneUpdateEach) {
         EXPECT_EQ(all[i]->updates, i % 3 == 0 ? 1 : 2) << i;
 }
 
+// A component that needs only Start, like a physics body.
+class StartOnly : public Recorder {
+public:
+    StartOnly() : Recorder("quiet") { SetReceivesUpdates(false); }
+    using Component::SetReceivesUpdates;
+};
+
+TEST_F(LifecycleTest, OptedOutComponentsStartButGetNoUpdates) {
+    Node* n = scene().CreateNode("q");
+    auto* quiet = n->AddComponent<StartOnly>();
+    Engine::Frame();
+    EXPECT_EQ(quiet->updates, 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "quiet.Start"), 1);
+    EXPECT_EQ(scene().LiveComponentCount(), 0u);
+    quiet->SetReceivesUpdates(true);
+    Engine::Frame();
+    EXPECT_EQ(quiet->updates, 1);
+    // Switching off while disabled, then enabling, keeps it out.
+    quiet->SetEnabled(false);
+    quiet->SetReceivesUpdates(false);
+    quiet->SetEnabled(true);
+    Engine::Frame();
+    EXPECT_EQ(quiet->updates, 1);
+    EXPECT_EQ(scene().LiveComponentCount(), 0u);
+}
+
 }  // namespace
 }  // namespace ph

@@ -12,7 +12,8 @@ class NodeTest : public ::testing::Test {
 protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
-    Scene& scene = Engine::GetScene();
+    // Looked up on use: SetUp's reset replaces the scene().
+    Scene& scene() { return Engine::GetScene(); }
 };
 
 void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
@@ -22,9 +23,9 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }
 
 TEST_F(NodeTest, FindsChildrenByNameAndPath) {
-    Node* root = scene.CreateNode("Canvas");
-    Node* panel = scene.CreateNode("Panel", root);
-    Node* button = scene.CreateNode("btnStart", panel);
+    Node* root = scene().CreateNode("Canvas");
+    Node* panel = scene().CreateNode("Panel", root);
+    Node* button = scene().CreateNode("btnStart", panel);
     panel->SetActive(false);
 
     EXPECT_EQ(root->Find("Panel"), panel);
@@ -33,27 +34,27 @@ TEST_F(NodeTest, FindsChildrenByNameAndPath) {
     EXPECT_EQ(root->Find("Panel/missing"), nullptr);
     EXPECT_EQ(root->Find(""), nullptr);
     // The scene finds active nodes only.
-    EXPECT_EQ(scene.Find("btnStart"), nullptr);
+    EXPECT_EQ(scene().Find("btnStart"), nullptr);
     panel->SetActive(true);
-    EXPECT_EQ(scene.Find("btnStart"), button);
-    EXPECT_EQ(scene.Find("Canvas/Panel/btnStart"), button);
+    EXPECT_EQ(scene().Find("btnStart"), button);
+    EXPECT_EQ(scene().Find("Canvas/Panel/btnStart"), button);
 }
 
 TEST_F(NodeTest, FindsByTag) {
-    Node* a = scene.CreateNode("a");
-    Node* b = scene.CreateNode("b", a);
+    Node* a = scene().CreateNode("a");
+    Node* b = scene().CreateNode("b", a);
     a->SetTag("GameController");
     b->SetTag("GameController");
-    EXPECT_EQ(scene.FindWithTag("GameController"), a);
-    EXPECT_EQ(scene.FindAllWithTag("GameController"), (std::vector<Node*>{a, b}));
-    EXPECT_EQ(scene.FindWithTag("Nothing"), nullptr);
+    EXPECT_EQ(scene().FindWithTag("GameController"), a);
+    EXPECT_EQ(scene().FindAllWithTag("GameController"), (std::vector<Node*>{a, b}));
+    EXPECT_EQ(scene().FindWithTag("Nothing"), nullptr);
 }
 
 TEST_F(NodeTest, SiblingOrder) {
-    Node* root = scene.CreateNode("root");
-    Node* a = scene.CreateNode("a", root);
-    Node* b = scene.CreateNode("b", root);
-    Node* c = scene.CreateNode("c", root);
+    Node* root = scene().CreateNode("root");
+    Node* a = scene().CreateNode("a", root);
+    Node* b = scene().CreateNode("b", root);
+    Node* c = scene().CreateNode("c", root);
     auto order = [&] {
         std::string s;
         for (std::size_t i = 0; i < root->ChildCount(); ++i) s += root->Child(i)->Name();
@@ -71,18 +72,18 @@ TEST_F(NodeTest, SiblingOrder) {
 }
 
 TEST_F(NodeTest, SetParentKeepsWorldPlacementOrLocal) {
-    Node* parent = scene.CreateNode("parent");
+    Node* parent = scene().CreateNode("parent");
     parent->SetLocalPosition({10, 0, 0});
     parent->SetLocalEulerAngles({0, 0, 90});
     parent->SetLocalScale({2, 2, 2});
 
-    Node* kept = scene.CreateNode("kept");
+    Node* kept = scene().CreateNode("kept");
     kept->SetLocalPosition({1, 2, 3});
     kept->SetParent(parent, true);
     ExpectNear(kept->Position(), {1, 2, 3});
     ExpectNear(kept->LossyScale(), {1, 1, 1});
 
-    Node* local = scene.CreateNode("local");
+    Node* local = scene().CreateNode("local");
     local->SetLocalPosition({1, 0, 0});
     local->SetParent(parent, false);
     ExpectNear(local->LocalPosition(), {1, 0, 0});
@@ -96,8 +97,8 @@ TEST_F(NodeTest, SetParentKeepsWorldPlacementOrLocal) {
 }
 
 TEST_F(NodeTest, RefusesCycles) {
-    Node* a = scene.CreateNode("a");
-    Node* b = scene.CreateNode("b", a);
+    Node* a = scene().CreateNode("a");
+    Node* b = scene().CreateNode("b", a);
     Log::SetSink([](LogSeverity, std::string_view) {});
     a->SetParent(b);
     Log::SetSink({});
@@ -106,9 +107,9 @@ TEST_F(NodeTest, RefusesCycles) {
 }
 
 TEST_F(NodeTest, WorldPlacementFollowsAncestorChanges) {
-    Node* a = scene.CreateNode("a");
-    Node* b = scene.CreateNode("b", a);
-    Node* c = scene.CreateNode("c", b);
+    Node* a = scene().CreateNode("a");
+    Node* b = scene().CreateNode("b", a);
+    Node* c = scene().CreateNode("c", b);
     c->SetLocalPosition({0, 1, 0});
     ExpectNear(c->Position(), {0, 1, 0});  // caches c's matrix
     a->SetLocalPosition({5, 0, 0});
