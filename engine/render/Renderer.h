@@ -1,0 +1,101 @@
+// Renderer: draws the scene with OpenGL 3.3 core or OpenGL ES 3.0 in the GL
+// context the app made current. It exists only when there is a context (never
+// headless); while it does, the render step of Engine::Frame draws a frame:
+//
+//   1. uploads what changed (meshes, textures, glyph pages), frees what went
+//   2. the shadow map: casters seen from the main light, fitted to what the
+//      main camera sees; redrawn only when a caster, its mesh or the light
+//      changed (a heap lying still reuses last frame's map)
+//   3. every live camera in depth order: clear, opaque meshes in instanced
+//      batches, then transparent meshes, sprites, particles and world text
+//      by sorting order and from far to near
+//   4. the 2D overlay (UI, debug overlay), then it is emptied
+//   5. with a window, the frame is copied to it; the app swaps buffers
+//
+// The frame is drawn into the renderer's own framebuffer (multisampled when
+// asked), so it can always be read back for screenshots.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderTypes.h"
+
+namespace ph {
+
+struct RendererConfig {
+    // Size of the frame in pixels.
+    int width = 1080;
+    int height = 1920;
+    // The dialect of the current context; it picks the shaders' prelude.
+    ShaderProfile profile = ShaderProfile::Desktop33;
+    // Samples per pixel for anti-aliasing; 1 is none. Clamped to what the
+    // driver offers.
+    int msaaSamples = 4;
+    // Width and height of the shadow map in texels.
+    int shadowMapSize = 1024;
+    // Copy each frame to the context's default framebuffer (a window).
+    bool presentToWindow = false;
+};
+
+class Renderer {
+public:
+    // Makes the renderer in the current GL context and installs it into the
+    // frame. Failures (no context, a GL too old, a shader or framebuffer the
+    // driver refuses) say what failed. At most one renderer exists at a time.
+    static Result<std::unique_ptr<Renderer>> Create(const RendererConfig& config);
+    // The renderer of this run, or null (headless).
+    static Renderer* Current();
+
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    // Frees every GL object; the context must still be current.
+    ~Renderer();
+
+    // Draws one frame now. The render step calls this; tests and tools may
+    // call it between frames.
+    void Render();
+    // Changes the frame size (the window was resized); Screen follows.
+    Result<void> Resize(int width, int height);
+    int Width() const;
+    int Height() const;
+    ShaderProfile Profile() const;
+    // Samples per pixel in use.
+    int Samples() const;
+
+    // What the last frame cost.
+    const RenderStats& Stats() const;
+    // Waits until everything asked of the GPU so far is drawn (benchmarks
+    // time whole frames with it).
+    void Finish();
+    // The last frame drawn, rows from the top.
+    Result<Image> ReadPixels();
+    // Writes the last frame drawn as a PNG file.
+    Result<void> Screenshot(const std::string& path);
+
+    // Compiles and links the named shader now (for the context's profile,
+    // or for `profile`); a failure carries the compiler's log.
+    Result<void> CompileShader(std::string_view name);
+    Result<void> CompileShader(std::string_view name, ShaderProfile profile);
+
+    // The overlay drawn over the next frame, emptied after it.
+    DrawList2D& Overlay();
+
+    // GL_RENDERER, GL_VENDOR and GL_VERSION of the context.
+    const std::string& DeviceName() const;
+    const std::string& DeviceVendor() const;
+    const std::string& DeviceVersion() const;
+
+    struct Gl;
+
+private:
+    explicit Renderer(std::unique_ptr<Gl> gl);
+    std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace ph
