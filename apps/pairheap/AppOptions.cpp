@@ -26,6 +26,7 @@ constexpr OptionSpec Options[] = {
     {"--offscreen", Kind::Flag, "", "render into an offscreen surface instead of a window"},
     {"--screenshot", Kind::Text, "FILE", "save the last frame as a PNG to FILE"},
     {"--settings", Kind::Text, "FILE", "use this settings file"},
+    {"--demo-drop", Kind::Count, "N", "drop N random items into the tray and watch them settle"},
 };
 
 bool ParseCount(const std::string& text, long& out) {
@@ -87,6 +88,8 @@ ph::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
             o.screenshot = value;
         else if (name == "--settings")
             o.settings = value;
+        else if (name == "--demo-drop")
+            o.demoDrop = static_cast<int>(count);
     }
     return o;
 }

@@ -14,11 +14,12 @@ struct AppOptions {
     bool headless = false;
     bool offscreen = false;
     bool autoplay = false;
-    std::optional<long> frames;  // run this many frames, then quit
-    std::optional<int> level;    // start this level at once
-    std::string report;          // write a run report to this file
-    std::string screenshot;      // save the last frame to this file
-    std::string settings;        // settings file instead of the default
+    std::optional<long> frames;   // run this many frames, then quit
+    std::optional<int> level;     // start this level at once
+    std::optional<int> demoDrop;  // drop this many items into the tray and watch
+    std::string report;           // write a run report to this file
+    std::string screenshot;       // save the last frame to this file
+    std::string settings;         // settings file instead of the default
 
     // Parses argv (without argv[0]). Unknown options, missing or malformed
     // values are failures naming the option.
