@@ -48,24 +48,24 @@ ph::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         for (const OptionSpec& s : Options)
-            if (name == s.name) spec = &s;
-        if (!spec) return ph::Fail("unknown option '" + name + "' (see --help)");
+            if (name == s.name) known = &s;
+        if (!known) return ph::Fail("unknown option '" + name + "' (see --help)");
 
-        if (spec->kind == Kind::Flag) {
+        if (known->kind == Kind::Flag) {
             if (inlineValue) return ph::Fail("option '" + name + "' takes no value");
         } else if (!inlineValue) {
             if (i + 1 >= args.size())
-                return ph::Fail("option '" + name + "' needs a value " + spec->valueName);
+                return ph::Fail("option '" + name + "' needs a value " + known->valueName);
             value = args[++i];
         }
 
         long count = 0;
-        if (spec->kind == Kind::Count && !ParseCount(value, count))
+        if (known->kind == Kind::Count && !ParseCount(value, count))
             return ph::Fail("option '" + name + "': '" + value +
                             "' is not a whole number of 0 or more");
-        if (spec->kind == Kind::Text && value.empty())
+        if (known->kind == Kind::Text && value.empty())
             return ph::Fail("option '" + name + "' needs a value");
 
         if (name == "--help")

@@ -109,9 +109,9 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + uViewDir);
     float shininess = exp2(_Glossiness * 8.0 + 2.0);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * _Specular * ndl * lit;
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * _Specular * ndl * lit;
     float rim = pow(1.0 - max(dot(n, uViewDir), 0.0), 3.0) * _Rim;
-    vec3 color = albedo.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * spec
+    vec3 color = albedo.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * highlight
                + rim * uAmbientSky * albedo.rgb + _EmissionColor.rgb;
     fragColor = vec4(color * Vignette(), albedo.a);
 }
