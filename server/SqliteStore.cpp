@@ -1,0 +1,336 @@
+#include "server/SqliteStore.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/store/SqliteDatabase.h"
+
+namespace ph::server {
+
+namespace {
+
+constexpr int FormatVersion = 1;
+
+constexpr const char* CreateSql = R"(
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_hash TEXT NOT NULL UNIQUE,
+  user_type INTEGER NOT NULL, mode INTEGER NOT NULL, country TEXT NOT NULL,
+  created_ms INTEGER NOT NULL,
+  level INTEGER NOT NULL, usd INTEGER NOT NULL, coins INTEGER NOT NULL,
+  strength INTEGER NOT NULL, strength_anchor_ms INTEGER NOT NULL,
+  video_day INTEGER NOT NULL, videos_today INTEGER NOT NULL,
+  spin_day INTEGER NOT NULL, spins_today INTEGER NOT NULL,
+  wheel_id INTEGER NOT NULL, wheel_index INTEGER NOT NULL,
+  gcount INTEGER NOT NULL, last_login_day INTEGER NOT NULL, login_days INTEGER NOT NULL,
+  CHECK (usd >= 0 AND coins >= 0 AND strength >= 0));
+CREATE TABLE IF NOT EXISTS ledger (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  currency TEXT NOT NULL, delta INTEGER NOT NULL, reason TEXT NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS ledger_account ON ledger(account_id, currency);
+CREATE TABLE IF NOT EXISTS withdrawals (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  amount INTEGER NOT NULL, account TEXT NOT NULL, holder_name TEXT NOT NULL,
+  email TEXT NOT NULL, kind TEXT NOT NULL, gcount INTEGER NOT NULL,
+  created_ms INTEGER NOT NULL, status TEXT NOT NULL DEFAULT 'pending');
+CREATE INDEX IF NOT EXISTS withdrawals_account ON withdrawals(account_id);
+)";
+
+constexpr const char* AccountColumns =
+    "id, token_hash, user_type, mode, country, created_ms, level, usd, coins, strength, "
+    "strength_anchor_ms, video_day, videos_today, spin_day, spins_today, wheel_id, wheel_index, "
+    "gcount, last_login_day, login_days";
+
+Account ReadAccount(const SqliteStatement& s) {
+    Account a;
+    a.id = s.ColumnInt(0);
+    a.tokenHash = std::string(s.ColumnText(1));
+    a.userType = static_cast<std::int32_t>(s.ColumnInt(2));
+    a.mode = static_cast<std::int32_t>(s.ColumnInt(3));
+    a.country = std::string(s.ColumnText(4));
+    a.createdMs = s.ColumnInt(5);
+    a.level = static_cast<std::int32_t>(s.ColumnInt(6));
+    a.usd = s.ColumnInt(7);
+    a.coins = s.ColumnInt(8);
+    a.strength = s.ColumnInt(9);
+    a.strengthAnchorMs = s.ColumnInt(10);
+    a.videoDay = s.ColumnInt(11);
+    a.videosToday = static_cast<std::int32_t>(s.ColumnInt(12));
+    a.spinDay = s.ColumnInt(13);
+    a.spinsToday = static_cast<std::int32_t>(s.ColumnInt(14));
+    a.wheelId = static_cast<std::int32_t>(s.ColumnInt(15));
+    a.wheelIndex = static_cast<std::int32_t>(s.ColumnInt(16));
+    a.gcount = static_cast<std::int32_t>(s.ColumnInt(17));
+    a.lastLoginDay = s.ColumnInt(18);
+    a.loginDays = static_cast<std::int32_t>(s.ColumnInt(19));
+    return a;
+}
+
+// Binds every column but the id, from parameter 1 on; the id comes last.
+void BindAccount(SqliteStatement& s, const Account& a) {
+    s.BindText(1, a.tokenHash);
+    s.BindInt(2, a.userType);
+    s.BindInt(3, a.mode);
+    s.BindText(4, a.country);
+    s.BindInt(5, a.createdMs);
+    s.BindInt(6, a.level);
+    s.BindInt(7, a.usd);
+    s.BindInt(8, a.coins);
+    s.BindInt(9, a.strength);
+    s.BindInt(10, a.strengthAnchorMs);
+    s.BindInt(11, a.videoDay);
+    s.BindInt(12, a.videosToday);
+    s.BindInt(13, a.spinDay);
+    s.BindInt(14, a.spinsToday);
+    s.BindInt(15, a.wheelId);
+    s.BindInt(16, a.wheelIndex);
+    s.BindInt(17, a.gcount);
+    s.BindInt(18, a.lastLoginDay);
+    s.BindInt(19, a.loginDays);
+}
+
+std::int64_t Balance(const Account& a, Currency c) {
+    switch (c) {
+        case Currency::Usd:
+            return a.usd;
+        case Currency::Coins:
+            return a.coins;
+        case Currency::Strength:
+            return a.strength;
+    }
+    return 0;
+}
+
+// The balances may only move by the ledger lines that come with the change.
+Result<void> CheckLedger(const Account& before, const Account& after, const Change& change) {
+    for (Currency c : {Currency::Usd, Currency::Coins, Currency::Strength}) {
+        std::int64_t sum = 0;
+        for (const LedgerLine& line : change.ledger)
+            if (line.currency == c) sum += line.delta;
+        if (Balance(before, c) + sum != Balance(after, c))
+            return ph::Fail(std::string("the ") + CurrencyName(c) +
+                            " balance would move without its ledger line");
+        if (Balance(after, c) < 0)
+            return ph::Fail(std::string("the ") + CurrencyName(c) + " balance would go below 0");
+    }
+    return {};
+}
+
+}  // namespace
+
+struct SqliteStore::Impl {
+    SqliteDatabase db;
+    SqliteStatement begin, commit, rollback;
+    SqliteStatement insertAccount, selectById, selectByHash, updateAccount;
+    SqliteStatement insertLedger, sumLedger, insertWithdrawal, selectWithdrawals;
+
+    // Runs a statement that returns no rows.
+    static Result<void> Run(SqliteStatement& s) {
+        SqliteStatement::ResetGuard guard(s);
+        return s.Run();
+    }
+
+    Result<void> WriteLines(std::int64_t id, const Change& change) {
+        for (const LedgerLine& line : change.ledger) {
+            SqliteStatement::ResetGuard guard(insertLedger);
+            insertLedger.BindInt(1, id);
+            insertLedger.BindText(2, CurrencyName(line.currency));
+            insertLedger.BindInt(3, line.delta);
+            insertLedger.BindText(4, line.reason);
+            insertLedger.BindInt(5, change.nowMs);
+            if (auto r = insertLedger.Run(); !r) return r;
+        }
+        if (change.withdrawal) {
+            const Withdrawal& w = *change.withdrawal;
+            SqliteStatement::ResetGuard guard(insertWithdrawal);
+            insertWithdrawal.BindInt(1, id);
+            insertWithdrawal.BindInt(2, w.amount);
+            insertWithdrawal.BindText(3, w.account);
+            insertWithdrawal.BindText(4, w.holderName);
+            insertWithdrawal.BindText(5, w.email);
+            insertWithdrawal.BindText(6, w.kind);
+            insertWithdrawal.BindInt(7, w.gcount);
+            insertWithdrawal.BindInt(8, change.nowMs);
+            if (auto r = insertWithdrawal.Run(); !r) return r;
+        }
+        return {};
+    }
+
+    Result<std::optional<Account>> Select(SqliteStatement& s) {
+        SqliteStatement::ResetGuard guard(s);
+        auto row = s.Step();
+        if (!row) return ph::Fail(row.Error());
+        if (!*row) return std::optional<Account>();
+        return std::optional<Account>(ReadAccount(s));
+    }
+};
+
+SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SqliteStore::~SqliteStore() = default;
+
+Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& dataDir) {
+    auto db = SqliteDatabase::Open(dataDir / "pairheap-server.db", FormatVersion, CreateSql);
+    if (!db) return ph::Fail(db.Error());
+    const std::string columns = AccountColumns;
+    const std::string insertColumns = columns.substr(columns.find(',') + 2);
+    std::array<std::string, 11> sql = {
+        "BEGIN IMMEDIATE",
+        "COMMIT",
+        "ROLLBACK",
+        "INSERT INTO accounts (" + insertColumns +
+            ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19)",
+        "SELECT " + columns + " FROM accounts WHERE id = ?1",
+        "SELECT " + columns + " FROM accounts WHERE token_hash = ?1",
+        "UPDATE accounts SET token_hash=?1, user_type=?2, mode=?3, country=?4, created_ms=?5, "
+        "level=?6, usd=?7, coins=?8, strength=?9, strength_anchor_ms=?10, video_day=?11, "
+        "videos_today=?12, spin_day=?13, spins_today=?14, wheel_id=?15, wheel_index=?16, "
+        "gcount=?17, last_login_day=?18, login_days=?19 WHERE id=?20",
+        "INSERT INTO ledger (account_id, currency, delta, reason, at_ms) VALUES (?1,?2,?3,?4,?5)",
+        "SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE account_id = ?1 AND currency = ?2",
+        "INSERT INTO withdrawals (account_id, amount, account, holder_name, email, kind, gcount, "
+        "created_ms) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)",
+        "SELECT amount, account, holder_name, email, kind, gcount FROM withdrawals "
+        "WHERE account_id = ?1 ORDER BY id",
+    };
+    std::vector<SqliteStatement> prepared;
+    for (const std::string& text : sql) {
+        auto s = db->Prepare(text);
+        if (!s) return ph::Fail(s.Error());
+        prepared.push_back(std::move(s).Value());
+    }
+    auto impl = std::unique_ptr<Impl>(
+        new Impl{std::move(db).Value(), std::move(prepared[0]), std::move(prepared[1]),
+                 std::move(prepared[2]), std::move(prepared[3]), std::move(prepared[4]),
+                 std::move(prepared[5]), std::move(prepared[6]), std::move(prepared[7]),
+                 std::move(prepared[8]), std::move(prepared[9]), std::move(prepared[10])});
+    return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
+}
+
+Result<Account> SqliteStore::CreateAccount(const Account& account, const Change& change) {
+    std::lock_guard lock(mutex_);
+    Impl& d = *impl_;
+    if (auto r = Impl::Run(d.begin); !r) return ph::Fail(r.Error());
+    auto fail = [&d](const std::string& message) -> Result<Account> {
+        (void)Impl::Run(d.rollback);
+        return ph::Fail(message);
+    };
+    Account empty = account;
+    empty.usd = empty.coins = empty.strength = 0;
+    if (auto ok = CheckLedger(empty, account, change); !ok) return fail(ok.Error());
+    {
+        SqliteStatement::ResetGuard guard(d.insertAccount);
+        BindAccount(d.insertAccount, account);
+        if (auto r = d.insertAccount.Run(); !r) return fail(r.Error());
+    }
+    auto found = d.Select([&]() -> SqliteStatement& {
+        d.selectByHash.BindText(1, account.tokenHash);
+        return d.selectByHash;
+    }());
+    if (!found || !*found) return fail(found ? "the new account is missing" : found.Error());
+    const Account stored = **found;
+    if (auto r = d.WriteLines(stored.id, change); !r) return fail(r.Error());
+    if (auto r = Impl::Run(d.commit); !r) return fail(r.Error());
+    return stored;
+}
+
+Result<std::optional<Account>> SqliteStore::FindByTokenHash(const std::string& tokenHash) {
+    std::lock_guard lock(mutex_);
+    impl_->selectByHash.BindText(1, tokenHash);
+    return impl_->Select(impl_->selectByHash);
+}
+
+Result<Account> SqliteStore::Update(std::int64_t id, const Changer& change) {
+    std::lock_guard lock(mutex_);
+    Impl& d = *impl_;
+    if (auto r = Impl::Run(d.begin); !r) return ph::Fail(r.Error());
+    auto fail = [&d](const std::string& message) -> Result<Account> {
+        (void)Impl::Run(d.rollback);
+        return ph::Fail(message);
+    };
+    d.selectById.BindInt(1, id);
+    auto found = d.Select(d.selectById);
+    if (!found) return fail(found.Error());
+    if (!*found) return fail("no such account");
+    const Account before = **found;
+    Account after = before;
+    auto changed = change(after);
+    if (!changed) return fail(changed.Error());
+    if (!changed->write) {
+        (void)Impl::Run(d.rollback);
+        return after;
+    }
+    after.id = before.id;
+    after.tokenHash = before.tokenHash;
+    if (auto ok = CheckLedger(before, after, *changed); !ok) return fail(ok.Error());
+    {
+        SqliteStatement::ResetGuard guard(d.updateAccount);
+        BindAccount(d.updateAccount, after);
+        d.updateAccount.BindInt(20, after.id);
+        if (auto r = d.updateAccount.Run(); !r) return fail(r.Error());
+    }
+    if (auto r = d.WriteLines(after.id, *changed); !r) return fail(r.Error());
+    if (auto r = Impl::Run(d.commit); !r) return fail(r.Error());
+    return after;
+}
+
+Result<std::int64_t> SqliteStore::LedgerSum(std::int64_t id, Currency currency) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement& s = impl_->sumLedger;
+    SqliteStatement::ResetGuard guard(s);
+    s.BindInt(1, id);
+    s.BindText(2, CurrencyName(currency));
+    auto row = s.Step();
+    if (!row) return ph::Fail(row.Error());
+    return *row ? s.ColumnInt(0) : 0;
+}
+
+Result<std::vector<Withdrawal>> SqliteStore::Withdrawals(std::int64_t id) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement& s = impl_->selectWithdrawals;
+    SqliteStatement::ResetGuard guard(s);
+    s.BindInt(1, id);
+    std::vector<Withdrawal> out;
+    while (true) {
+        auto row = s.Step();
+        if (!row) return ph::Fail(row.Error());
+        if (!*row) break;
+        out.push_back({s.ColumnInt(0), std::string(s.ColumnText(1)), std::string(s.ColumnText(2)),
+                       std::string(s.ColumnText(3)), std::string(s.ColumnText(4)),
+                       static_cast<std::int32_t>(s.ColumnInt(5))});
+    }
+    return out;
+}
+
+Result<std::string> SqliteStore::Dump() {
+    std::lock_guard lock(mutex_);
+    std::string out;
+    struct Table {
+        const char* name;
+        int columns;
+    };
+    const Table tables[] = {{"accounts", 20}, {"ledger", 6}, {"withdrawals", 10}};
+    for (const auto& [table, columns] : tables) {
+        auto s = impl_->db.Prepare(std::string("SELECT * FROM ") + table + " ORDER BY id");
+        if (!s) return ph::Fail(s.Error());
+        SqliteStatement::ResetGuard guard(*s);
+        out += table;
+        out += '\n';
+        while (true) {
+            auto row = s->Step();
+            if (!row) return ph::Fail(row.Error());
+            if (!*row) break;
+            for (int c = 0; c < columns; ++c) {
+                const auto kind = s->ColumnKind(c);
+                out += kind == SqliteStatement::Kind::Integer ? std::to_string(s->ColumnInt(c))
+                                                              : std::string(s->ColumnText(c));
+                out += '|';
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+}  // namespace ph::server
