@@ -1,0 +1,46 @@
+// ChestOpenWindow: shows the contents of a level or star chest and pays them out when claimed.
+// A Popup window with lucency Impenetrable, named "ChestOpenWindow". Its parts are bound by node
+// name once, at registration.
+#pragma once
+
+#include <vector>
+
+#include "game/ui/UIBaseWindow.h"
+
+namespace ph {
+class Button;
+class Text;
+class UiImage;
+}  // namespace ph
+
+class ChestOpenWindow : public UIBaseWindow {
+public:
+    static constexpr const char* Name = "ChestOpenWindow";
+    const char* WindowClassName() const override { return Name; }
+    ::WindowType WindowType() const override { return ::WindowType::Popup; }
+    void Init(AnimatorUpdateMode animatorUpdate) override;
+
+    // --- authored parts ---
+    ph::Button* btnClaim = nullptr;
+    ph::UiImage* imgCap = nullptr;
+    ph::UiImage* imgBox = nullptr;
+    ph::UiImage* imgBorder = nullptr;
+    ph::UiImage* spCapLevel = nullptr;
+    ph::UiImage* spBoxLevel = nullptr;
+    ph::UiImage* spBorderLevel = nullptr;
+    ph::UiImage* spCapStar = nullptr;
+    ph::UiImage* spBoxStar = nullptr;
+    ph::UiImage* spBorderStar = nullptr;
+    ph::UiImage* spRemind = nullptr;
+    ph::UiImage* spFreeze = nullptr;
+    ph::UiImage* spCoin = nullptr;
+    // The layouts for one, two and three rewards ("gaRewards1" to "gaRewards3"
+    // below "gaRewards"), and the images and count texts of each ("Reward1"
+    // to "RewardN" in layout N, each an image with a text "txtCount").
+    std::vector<ph::Node*> gaRewards;
+    std::vector<ph::UiImage*> imgRewards1, imgRewards2, imgRewards3;
+    std::vector<ph::Text*> txtRewards1, txtRewards2, txtRewards3;
+    // The three image lists and three text lists, in layout order.
+    std::vector<std::vector<ph::UiImage*>> imgRewards;
+    std::vector<std::vector<ph::Text*>> txtRewards;
+};

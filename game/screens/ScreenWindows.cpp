@@ -1,0 +1,37 @@
+#include "game/screens/ScreenWindows.h"
+
+#include "game/screens/BoxOutWindow.h"
+#include "game/screens/ChestOpenWindow.h"
+#include "game/screens/FailedWindow.h"
+#include "game/screens/GameWindow.h"
+#include "game/screens/LoadingWindow.h"
+#include "game/screens/MainWindow.h"
+#include "game/screens/NetErrorWindow.h"
+#include "game/screens/NetLoadingWindow.h"
+#include "game/screens/PauseWindow.h"
+#include "game/screens/PaypelWindow.h"
+#include "game/screens/RateUsWindow.h"
+#include "game/screens/SettingWindow.h"
+#include "game/screens/ShopWindow.h"
+#include "game/screens/SuccessWindow.h"
+#include "game/screens/TimeOutWindow.h"
+#include "game/screens/VideoShopWindow.h"
+
+void RegisterScreenWindows() {
+    RegisterWindowClass<LoadingWindow>();
+    RegisterWindowClass<MainWindow>();
+    RegisterWindowClass<GameWindow>();
+    RegisterWindowClass<SuccessWindow>();
+    RegisterWindowClass<FailedWindow>();
+    RegisterWindowClass<TimeOutWindow>();
+    RegisterWindowClass<BoxOutWindow>();
+    RegisterWindowClass<PauseWindow>();
+    RegisterWindowClass<ChestOpenWindow>();
+    RegisterWindowClass<ShopWindow>();
+    RegisterWindowClass<VideoShopWindow>();
+    RegisterWindowClass<SettingWindow>();
+    RegisterWindowClass<RateUsWindow>();
+    RegisterWindowClass<PaypelWindow>();
+    RegisterWindowClass<NetErrorWindow>();
+    RegisterWindowClass<NetLoadingWindow>();
+}

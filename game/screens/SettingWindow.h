@@ -1,0 +1,25 @@
+// SettingWindow: the music, sound and vibration switches.
+// A Popup window with lucency Impenetrable, named "SettingWindow". Its parts are bound by node name
+// once, at registration.
+#pragma once
+
+#include "game/ui/UIBaseWindow.h"
+
+namespace ph {
+class Button;
+class Toggle;
+}  // namespace ph
+
+class SettingWindow : public UIBaseWindow {
+public:
+    static constexpr const char* Name = "SettingWindow";
+    const char* WindowClassName() const override { return Name; }
+    ::WindowType WindowType() const override { return ::WindowType::Popup; }
+    void Init(AnimatorUpdateMode animatorUpdate) override;
+
+    // --- authored parts ---
+    ph::Button* btnClose = nullptr;
+    ph::Toggle* toggleMusic = nullptr;
+    ph::Toggle* toggleSound = nullptr;
+    ph::Toggle* toggleVibration = nullptr;
+};
