@@ -62,6 +62,9 @@ void Engine::Frame() {
     Time::BeginFrame(NextDelta(s));
     // 2. poll input (pointer, keys, text)
     RunPhase(FramePhase::Input);
+    //    then the UI sends pointer events to its controls, so a button's
+    //    click runs before the updates of step 5
+    RunPhase(FramePhase::UiInput);
     // 3. deliver host callbacks and network completions queued since the last frame
     RunPhase(FramePhase::HostCallbacks);
     // 4. physics: fixed steps of scaled time, then trigger enter/exit events
@@ -76,7 +79,9 @@ void Engine::Frame() {
     RunPhase(FramePhase::Animators);
     // 8. LateUpdate (the path movers run here, after the other updates)
     scene.RunLateUpdates();
-    // 9. render (no renderer is installed headless)
+    // 9. render (no renderer is installed headless): the UI lays itself out
+    //    and fills the 2D overlay, then the renderer draws
+    RunPhase(FramePhase::UiDraw);
     RunPhase(FramePhase::Render);
     // 10. resume routines waiting for the end of the frame
     RunPhase(FramePhase::EndOfFrame);

@@ -13,12 +13,14 @@ class Node;
 // them; Engine::Frame writes the whole order.
 enum class FramePhase {
     Input,          // 2: poll pointer, keys, text
+    UiInput,        // 2b: the UI turns this frame's pointer into control events
     HostCallbacks,  // 3: deliver host callbacks and network completions
     Physics,        // 4: fixed steps, then trigger events
     Routines,       // 6: resume routines waiting for a frame or for time
     Tweens,         // 7a: advance tweens
     Animators,      // 7b: advance animators
-    Render,         // 9: draw (absent headless)
+    UiDraw,         // 9a: the UI lays itself out and fills the 2D overlay
+    Render,         // 9b: draw (absent headless)
     EndOfFrame,     // 10: resume routines waiting for the end of the frame
     Count
 };

@@ -1,0 +1,97 @@
+#include "engine/ui/UiAssets.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace ph {
+
+namespace {
+struct Registry {
+    std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+    UiAssets::SpriteResolver resolver;
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
+    std::map<std::string, bool, std::less<>> fontFailed;  // logged once
+    std::shared_ptr<Font> defaultFont;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+void UiAssets::RegisterAtlas(std::string name, std::shared_ptr<SpriteAtlas> atlas) {
+    R().atlases[std::move(name)] = std::move(atlas);
+}
+
+void UiAssets::RegisterSprite(std::string path, std::shared_ptr<Sprite> sprite) {
+    R().sprites[std::move(path)] = std::move(sprite);
+}
+
+void UiAssets::SetSpriteResolver(SpriteResolver resolver) {
+    R().resolver = std::move(resolver);
+}
+
+std::shared_ptr<Sprite> UiAssets::FindSprite(std::string_view path) {
+    Registry& r = R();
+    if (auto it = r.sprites.find(path); it != r.sprites.end()) return it->second;
+    if (const auto slash = path.rfind('/'); slash != std::string_view::npos) {
+        if (auto it = r.atlases.find(path.substr(0, slash)); it != r.atlases.end() && it->second)
+            if (auto s = it->second->Find(path.substr(slash + 1))) return s;
+    }
+    if (r.resolver) return r.resolver(path);
+    return nullptr;
+}
+
+void UiAssets::RegisterFont(std::string name, std::shared_ptr<Font> font) {
+    R().fonts[std::move(name)] = std::move(font);
+}
+
+std::shared_ptr<Font> UiAssets::FindFont(std::string_view name) {
+    Registry& r = R();
+    if (auto it = r.fonts.find(name); it != r.fonts.end()) return it->second;
+    if (name != "regular" && name != "bold") return nullptr;
+    if (r.fontFailed.contains(name)) return nullptr;
+    Result<std::shared_ptr<Font>> font = Font::LoadDefault(name == "bold");
+    if (!font) {
+        Log::Error("UI font '" + std::string(name) + "': " + font.Error());
+        r.fontFailed[std::string(name)] = true;
+        return nullptr;
+    }
+    // Scripts the CJK face lacks (the game's Thai and Hindi texts) come from
+    // the Noto faces for them where they are installed.
+    for (std::string_view family : {"Noto Sans Thai", "Noto Sans Devanagari"}) {
+        Result<std::shared_ptr<Font>> extra =
+            Font::LoadSystem(family, name == "bold" ? "Bold" : "Regular", font.Value()->Options());
+        if (extra) font.Value()->AddFallback(extra.Value());
+    }
+    r.fonts[std::string(name)] = font.Value();
+    return font.Value();
+}
+
+std::shared_ptr<Font> UiAssets::DefaultFont() {
+    Registry& r = R();
+    if (!r.defaultFont) r.defaultFont = FindFont("regular");
+    return r.defaultFont;
+}
+
+void UiAssets::SetDefaultFont(std::shared_ptr<Font> font) {
+    R().defaultFont = std::move(font);
+}
+
+void UiAssets::ClearAll() {
+    Registry& r = R();
+    r.atlases.clear();
+    r.sprites.clear();
+    r.resolver = nullptr;
+    r.fontFailed.clear();
+    r.defaultFont = nullptr;
+    // Loaded system fonts stay: they are the machine's, and costly to load.
+    std::erase_if(r.fonts, [](const auto& e) { return e.first != "regular" && e.first != "bold"; });
+}
+
+}  // namespace ph

@@ -1,0 +1,43 @@
+// UiAssets: where UI pictures and fonts are found by name, for prefabs
+// ("sprite": "icons/coin") and code. Sprites are named "atlas/sprite" after
+// an atlas registered under "atlas", or by a path registered on its own; a
+// resolver the game sets (its asset bundles) is asked for names not found.
+// Fonts are named too: "regular" and "bold" are the game's text face, loaded
+// on first use, with Noto Sans Thai and Noto Sans Devanagari behind it for
+// the scripts the CJK face lacks, where those are installed. Engine::Reset leaves registrations
+// alone (they describe content, not a run); ClearAll drops them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ph {
+
+class Font;
+class Sprite;
+class SpriteAtlas;
+
+class UiAssets {
+public:
+    using SpriteResolver = std::function<std::shared_ptr<Sprite>(std::string_view path)>;
+
+    static void RegisterAtlas(std::string name, std::shared_ptr<SpriteAtlas> atlas);
+    static void RegisterSprite(std::string path, std::shared_ptr<Sprite> sprite);
+    static void SetSpriteResolver(SpriteResolver resolver);
+    // The sprite of "atlas/name" (or a registered path), or null.
+    static std::shared_ptr<Sprite> FindSprite(std::string_view path);
+
+    static void RegisterFont(std::string name, std::shared_ptr<Font> font);
+    // The font of that name ("regular" and "bold" load the game's face on
+    // first use), or null when unknown or not loadable.
+    static std::shared_ptr<Font> FindFont(std::string_view name);
+    // The font texts use when they name none ("regular" unless replaced).
+    static std::shared_ptr<Font> DefaultFont();
+    static void SetDefaultFont(std::shared_ptr<Font> font);
+
+    static void ClearAll();
+};
+
+}  // namespace ph
