@@ -21,6 +21,13 @@ public:
 
     // Routes every later line to `sink`; an empty sink restores the console.
     static void SetSink(Sink sink);
+
+    // Lets `listener` see every later line as well, whatever the sink (the
+    // debug overlay's console). Returns an id for RemoveListener. A listener
+    // may be called from any thread that logs and must not log itself.
+    static int AddListener(Sink listener);
+    // Stops the listener with this id; unknown ids are ignored.
+    static void RemoveListener(int id);
 };
 
 }  // namespace ph
