@@ -99,14 +99,16 @@ void BuildTray(int kinds, int perKind) {
 
 // Frames of the tray; with `dragging`, one item moves every frame (an item
 // being dragged), so the shadow map is redrawn each frame; without, the heap
-// lies still and last frame's shadow map serves.
-void DrawFrames(benchmark::State& state, int samples, bool dragging) {
+// lies still and last frame's shadow map serves. With `merge` off, every
+// distinct mesh is its own instanced draw (the way before merging).
+void DrawFrames(benchmark::State& state, int samples, bool dragging, bool merge) {
     Engine::Reset();
     AppConfig config;
     config.mode = AppMode::Offscreen;
     config.width = 540;
     config.height = 960;
     config.msaaSamples = samples;
+    config.queuedTriangleBudget = static_cast<int>(state.range(3));
     Result<std::unique_ptr<App>> app = App::Create(config);
     if (!app) {
         state.SkipWithError(app.Error().c_str());
@@ -115,6 +117,7 @@ void DrawFrames(benchmark::State& state, int samples, bool dragging) {
     BuildTray(20, 10);
     Node* dragged = RenderWorld::List<MeshRenderer>().back()->GetNode();
     Renderer& renderer = *(*app)->GetRenderer();
+    renderer.SetMergeSmallMeshes(merge);
     (*app)->RunFrame();  // uploads
     renderer.Finish();
     float t = 0;
@@ -131,18 +134,29 @@ void DrawFrames(benchmark::State& state, int samples, bool dragging) {
     state.counters["shadow_draws"] = s.shadowDrawCalls;
     state.counters["opaque_draws"] = s.opaqueDrawCalls;
     state.counters["instances"] = s.meshInstances;
+    state.counters["merged_uploads"] = s.mergedUploads;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     Engine::Reset();
 }
 
+// `budget`: the triangles queued before the renderer waits for the GPU (-1
+// the offscreen default, 0 only at frame ends); waiting bounds a software
+// rasteriser's memory at some cost in speed.
 void BM_Frame200Items540x960(benchmark::State& state) {
-    DrawFrames(state, static_cast<int>(state.range(0)), state.range(1) != 0);
+    DrawFrames(state, static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
 }
 BENCHMARK(BM_Frame200Items540x960)
-    ->ArgNames({"msaa", "dragging"})
-    ->Args({1, 1})
-    ->Args({4, 1})
-    ->Args({4, 0})
+    ->ArgNames({"msaa", "dragging", "merge", "budget"})
+    ->Args({1, 1, 1, -1})
+    ->Args({4, 1, 1, -1})
+    ->Args({4, 0, 1, -1})
+    ->Args({4, 1, 1, 0})
+    ->Args({4, 0, 1, 0})
+    ->Args({1, 1, 0, -1})
+    ->Args({4, 1, 0, -1})
+    ->Args({4, 0, 0, -1})
+    ->Args({4, 1, 0, 0})
+    ->Args({4, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

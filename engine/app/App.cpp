@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/app/EglOffscreen.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlAccelerometer.h"
 #include "engine/input/SdlInputEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -33,11 +35,13 @@ bool systemQueried = false;
 // the renderer in it. The renderer is declared last so it goes first.
 struct App::Platform {
     std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<SdlAccelerometer> accelerometer;  // with a window, where there is one
     std::unique_ptr<EglOffscreen> offscreen;
     std::unique_ptr<Renderer> renderer;
     FramePacer pacer;
     ~Platform() {
         renderer.reset();
+        accelerometer.reset();
         offscreen.reset();
         window.reset();
     }
@@ -77,6 +81,14 @@ Result<std::unique_ptr<App>> App::Create(AppConfig config) {
             platform->offscreen = std::move(egl).Value();
             rc.width = config.width;
             rc.height = config.height;
+            // Nothing paces an offscreen run but the renderer itself: each
+            // frame is waited for before the next, and within a frame about
+            // 40 000 triangles (some 20 MB of llvmpipe's binned scene) at a
+            // time; unbounded, the driver queued frame after frame and the
+            // run took from a quarter to well over a gigabyte.
+            rc.framesInFlight = 1;
+            rc.queuedTriangleBudget =
+                config.queuedTriangleBudget < 0 ? 40000 : config.queuedTriangleBudget;
             Result<std::unique_ptr<Renderer>> r = Renderer::Create(rc);
             if (!r) return Fail("app: " + r.Error());
             platform->renderer = std::move(r).Value();
@@ -90,10 +102,12 @@ Result<std::unique_ptr<App>> App::Create(AppConfig config) {
             rc.width = platform->window->PixelWidth();
             rc.height = platform->window->PixelHeight();
             rc.presentToWindow = true;
+            rc.queuedTriangleBudget = std::max(0, config.queuedTriangleBudget);
             Result<std::unique_ptr<Renderer>> r = Renderer::Create(rc);
             if (!r) return Fail("app: " + r.Error());
             platform->renderer = std::move(r).Value();
             Screen::SetDpi(platform->window->Dpi());
+            platform->accelerometer = SdlAccelerometer::Open();
             break;
         }
     }

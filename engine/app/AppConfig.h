@@ -29,6 +29,11 @@ struct AppConfig {
     // negative value takes the mode's default: 1/60 headless and offscreen
     // (as fast as the machine goes), the wall clock with a window.
     double fixedFrameStep = -1;
+    // Triangles the renderer queues before it waits for the GPU (see
+    // RendererConfig::queuedTriangleBudget); 0 never waits within a frame and
+    // a negative value takes the mode's default: 40 000 offscreen, where
+    // nothing else paces the CPU, none with a window.
+    int queuedTriangleBudget = -1;
     // What App::ProductName, CompanyName and Version report.
     std::string productName = "Pairheap";
     std::string companyName = "Pairheap";

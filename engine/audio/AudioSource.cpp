@@ -1,17 +1,37 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/resources/LoadedBundles.h"
+#include "engine/resources/Resources.h"
 
 namespace ph {
 
 namespace {
 double Now() {
     return ph::Time::UnscaledTimeSinceStart();
+}
+
+// An authored clip: from a loaded bundle that has the entry, else from the
+// built-in resources.
+Result<std::shared_ptr<AudioClip>> FindClip(const std::string& path) {
+    for (const std::shared_ptr<AssetBundle>& bundle : LoadedBundles::All())
+        if (bundle->Contains(path)) return bundle->Load<AudioClip>(path);
+    std::string dataDir;
+    try {
+        dataDir = Settings::Current().dataDir;
+    } catch (const Error& e) {
+        return Fail(std::string("no data folder: ") + e.what());
+    }
+    return Resources(std::filesystem::path(dataDir) / "resources").Load<AudioClip>(path);
 }
 }  // namespace
 
@@ -35,6 +55,31 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
         attached_ = 0;
     }
     clip_ = std::move(clip);
+}
+
+Result<void> AudioSource::ReadFields(const PrefabFields& fields) {
+    std::string clip;
+    if (auto r = fields.Read("clip", clip); !r) return r;
+    float volume = volume_, pitch = pitch_;
+    bool loop = loop_, mute = mute_;
+    if (auto r = fields.Read("volume", volume); !r) return r;
+    if (auto r = fields.Read("pitch", pitch); !r) return r;
+    if (auto r = fields.Read("loop", loop); !r) return r;
+    if (auto r = fields.Read("mute", mute); !r) return r;
+    SetVolume(volume);
+    SetPitch(pitch);
+    SetLoop(loop);
+    SetMute(mute);
+    if (!clip.empty()) {
+        // Content that names a missing sound still builds; the source is
+        // silent, as a missing sound is everywhere in the game.
+        if (Result<std::shared_ptr<AudioClip>> found = FindClip(clip); found)
+            SetClip(std::move(found).Value());
+        else
+            Log::Error("audio: the source on '" + GetNode()->Name() + "' has no clip '" + clip +
+                       "': " + found.Error());
+    }
+    return {};
 }
 
 AudioVoiceId AudioSource::PrepareVoice() {

@@ -11,6 +11,12 @@
 // Life: a source stops when it stops being active and enabled (its node is
 // switched off, it is disabled or destroyed); switching it on again does not
 // resume it. Pools of sources rely on that: putting a source away silences it.
+//
+// In prefabs ("AudioSource", see RegisterAudioComponents) its authored fields
+// are "clip" (a resource path such as "Sounds/Click", looked up in the loaded
+// asset bundles first, then among the built-in resources below
+// "<dataDir>/resources"), "volume", "pitch", "loop" and "mute". A clip that
+// is not found is logged and the source stays without one.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +84,7 @@ public:
 
 protected:
     void OnDisable() override;
+    Result<void> ReadFields(const PrefabFields& fields) override;
 
 private:
     friend class AudioSystem;

@@ -9,7 +9,14 @@
 
 namespace ph {
 
-Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+namespace {
+// One clock for every node: a version handed out once is never handed out
+// again, even to a node made after another was destroyed.
+std::uint64_t placementClock = 0;
+}  // namespace
+
+Node::Node(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), placementVersion_(++placementClock) {}
 
 Node::~Node() = default;
 
@@ -142,6 +149,10 @@ void Node::MarkPlacementDirty() {
     // descendants and the walk can stop there.
     if (placementDirty_) return;
     placementDirty_ = true;
+    // Stamped on the way from clean to dirty only: PlacementVersion cleans
+    // the node, so every reading was taken while it was clean, and the next
+    // change after a reading always passes here.
+    placementVersion_ = ++placementClock;
     for (const auto& child : children_) child->MarkPlacementDirty();
 }
 

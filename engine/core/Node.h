@@ -8,6 +8,7 @@
 // Sections: hierarchy, activity, placement, components, messages.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,16 @@ public:
     const Mat4& LocalToWorld() const;
     // Inverse of LocalToWorld, cached the same way.
     const Mat4& WorldToLocal() const;
+    // A number that grows whenever LocalToWorld may have changed: a new
+    // local placement, a new parent, or either of those on an ancestor. Two
+    // equal readings mean the placement stayed put in between, so whatever
+    // mirrors nodes elsewhere (physics bodies, draw lists) can skip them
+    // without comparing matrices. Never equal across two different nodes'
+    // changes; never reset.
+    std::uint64_t PlacementVersion() const {
+        if (placementDirty_) LocalToWorld();
+        return placementVersion_;
+    }
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const;
@@ -180,13 +191,15 @@ private:
     bool activeInHierarchy_ = false;  // set by the scene when attached
     bool destroying_ = false;
     bool keepAcrossLoads_ = false;
+    // Beside the layer: what a per-frame sync reads of every node sits together.
+    mutable bool placementDirty_ = true;
+    std::uint64_t placementVersion_;
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 localToWorld_{1};
     mutable Mat4 worldToLocal_{1};
-    mutable bool placementDirty_ = true;
     mutable bool inverseValid_ = false;
 
     std::vector<std::unique_ptr<Node>> children_;

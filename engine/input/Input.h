@@ -44,7 +44,9 @@ public:
     static void SetMultiTouchEnabled(bool enabled);
 
     // --- device -------------------------------------------------------------
-    // Device acceleration in g; zero on a desktop.
+    // Device acceleration in g, as the device feels gravity pull (a phone
+    // held upright reads about (0, -1, 0), one lying face up (0, 0, -1));
+    // from the device's accelerometer where there is one, else zero.
     static Vec3 Acceleration();
 
     // --- keys -----------------------------------------------------------------

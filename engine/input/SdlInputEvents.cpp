@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/input/SdlAccelerometer.h"
+
 namespace ph {
 
 namespace {
@@ -126,6 +128,14 @@ bool TranslateSdlEvent(const SDL_Event& event, const SdlSurfaceSize& size, Input
         case SDL_TEXTINPUT:
             out = InputEvent::TextTyped(event.text.text);
             return true;
+        case SDL_SENSORUPDATE: {
+            // Only sensors the app opened report; of those, accelerometers.
+            SDL_Sensor* sensor = SDL_SensorFromInstanceID(event.sensor.which);
+            if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) return false;
+            const float* d = event.sensor.data;
+            out = InputEvent::AccelerationChanged(AccelerationFromSdl(d[0], d[1], d[2]));
+            return true;
+        }
         default:
             return false;
     }

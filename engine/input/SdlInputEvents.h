@@ -18,8 +18,9 @@ struct SdlSurfaceSize {
     int pixelHeight = 1;
 };
 
-// Fills `out` from `event` and returns true when it is a pointer, key or text
-// event the engine uses. Mouse events that SDL makes up from touches are
+// Fills `out` from `event` and returns true when it is a pointer, key, text
+// or accelerometer event the engine uses (readings of an accelerometer the
+// app opened, see SdlAccelerometer). Mouse events that SDL makes up from touches are
 // dropped, so a finger is never seen twice.
 bool TranslateSdlEvent(const SDL_Event& event, const SdlSurfaceSize& size, InputEvent& out);
 

@@ -275,7 +275,10 @@ void BulletWorld::Detach(Collider& collider) {
 void BulletWorld::Build(PhysicsBody& body, Rigidbody* rb) {
     const Collider& collider = *body.collider;
     Node& node = *body.node;
-    if (body.frozen) --frozenCount_;
+    if (body.frozen) {
+        --frozenCount_;
+        ++unfreezes_;
+    }
     body.frozen = false;
     body.slowTime = 0;
     body.rigidbody = rb;
@@ -321,6 +324,7 @@ void BulletWorld::Build(PhysicsBody& body, Rigidbody* rb) {
 
     if (rb) rb->body_ = &body;
     body.syncedMatrix = node.LocalToWorld();
+    body.syncedVersion = node.PlacementVersion();
     body.syncedTransform = info.m_startWorldTransform;
     body.changeStamp = testStamp_;
     ListTrigger(body, body.trigger);
@@ -351,6 +355,7 @@ void BulletWorld::ApplyRigidbody(PhysicsBody& body) {
         body.slowTime = 0;
         body.awakeThisFrame = true;
         --frozenCount_;
+        ++unfreezes_;
         body.object->activate(true);
     }
     const Rigidbody& rb = *body.rigidbody;
@@ -477,15 +482,23 @@ void BulletWorld::Advance(float deltaTime, float fixedDeltaTime) {
 }
 
 void BulletWorld::SyncFromNodes() {
+    const std::uint32_t unfreezesBefore = unfreezes_;
+    std::size_t movers = 0;
     // Index loop: a rebuild never adds or removes bodies, but keep it simple
     // to reason about.
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         PhysicsBody& body = *bodies_[i];
+        movers +=
+            body.motion == Motion::Kinematic || (body.motion == Motion::Dynamic && !body.frozen);
         const Node& node = *body.node;
         // A frozen body is asleep: no need to look at its Bullet object.
         if (body.motion == Motion::Dynamic)
             body.awakeThisFrame = !body.frozen && body.object->isActive();
         if (node.Layer() != body.layer) Refilter(body);
+        // Most bodies of a settled heap: nothing moved the node since.
+        const std::uint64_t version = node.PlacementVersion();
+        if (version == body.syncedVersion) continue;
+        body.syncedVersion = version;
         const Mat4& matrix = node.LocalToWorld();
         if (SamePlacement(matrix, body.syncedMatrix)) continue;
 
@@ -527,6 +540,8 @@ void BulletWorld::SyncFromNodes() {
         body.syncedTransform = to;
         body.changeStamp = testStamp_;
     }
+    quiet_ = movers == 0 && unfreezes_ == unfreezesBefore;
+    quietAt_ = unfreezes_;
 }
 
 void BulletWorld::MoveStatic(PhysicsBody& body, const btTransform& to) {
@@ -555,7 +570,7 @@ void BulletWorld::WakeAround(const btVector3& lo, const btVector3& hi) {
 // inside each step before the solver), and any change around it (WakeAround,
 // game code moving or steering it), thaws it.
 void BulletWorld::FreezeRested(float step) {
-    if (sleepTime_ <= 0) return;
+    if (sleepTime_ <= 0 || Quiet()) return;
     const btScalar linear = sleepLinear_ * sleepLinear_, angular = sleepAngular_ * sleepAngular_;
     for (auto& owned : bodies_) {
         PhysicsBody& body = *owned;
@@ -574,7 +589,7 @@ void BulletWorld::FreezeRested(float step) {
 }
 
 void BulletWorld::ThawTouched() {
-    if (frozenCount_ == 0) return;
+    if (frozenCount_ == 0 || Quiet()) return;
     // The contact scan only when something moves at all: a settled heap,
     // all frozen, costs one pass over the bodies.
     if (std::none_of(bodies_.begin(), bodies_.end(), [this](const auto& b) { return Moving(*b); }))
@@ -628,6 +643,7 @@ void BulletWorld::RunTriggerTests() {
 }
 
 void BulletWorld::WriteToNodes() {
+    if (Quiet()) return;
     for (auto& owned : bodies_) {
         PhysicsBody& body = *owned;
         btRigidBody& object = *body.object;
@@ -654,6 +670,7 @@ void BulletWorld::WriteToNodes() {
         node.SetRotation(rotation);
         node.SetPosition(FromBullet(t.getOrigin()) - rotation * body.shape.centre);
         body.syncedMatrix = node.LocalToWorld();
+        body.syncedVersion = node.PlacementVersion();
         body.syncedTransform = t;
     }
 }

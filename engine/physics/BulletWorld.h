@@ -119,6 +119,14 @@ private:
     TriggerTracker triggers_;
     std::uint32_t nextId_ = 0;
     std::size_t frozenCount_ = 0;
+    // Counts every frozen body made to move again (Build, ApplyRigidbody).
+    std::uint32_t unfreezes_ = 0;
+    // The last sync found every dynamic body frozen and no kinematic one,
+    // when unfreezes_ read quietAt_: until it moves on, nothing can move,
+    // so the per-body passes after each step have nothing to do.
+    bool quiet_ = false;
+    std::uint32_t quietAt_ = 0;
+    bool Quiet() const { return quiet_ && unfreezes_ == quietAt_; }
     // Stamp of the coming trigger test; a body changed by game code carries
     // it until that test has run.
     std::uint32_t testStamp_ = 1;

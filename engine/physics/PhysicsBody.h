@@ -39,6 +39,10 @@ public:
 
     // What the per-frame sync reads for every body comes first, together.
     Node* node;
+    // The node's PlacementVersion when the two were last brought in step: a
+    // body whose node still reads the same is skipped without a look at its
+    // matrix.
+    std::uint64_t syncedVersion = 0;
     std::unique_ptr<btRigidBody> object;
     Motion motion = Motion::Static;
     bool trigger = false;

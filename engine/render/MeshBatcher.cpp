@@ -90,6 +90,7 @@ void MeshBatcher::BuildCamera(const std::vector<MeshRenderer*>& renderers,
         if (!volume.Sees(r->WorldBounds())) continue;
         const Material* material =
             r->SharedMaterial() ? r->SharedMaterial().get() : &DefaultMaterial();
+        if (skip_ && material->Blend() == BlendMode::Opaque && skip_(r)) continue;
         const bool mirrored = glm::determinant(glm::mat3(node->LocalToWorld())) < 0;
         if (material->Blend() == BlendMode::Opaque)
             entries_.push_back({r, mesh, material, mirrored});
@@ -122,6 +123,7 @@ void MeshBatcher::BuildShadowCasters(const std::vector<MeshRenderer*>& renderers
         const Material* material =
             r->SharedMaterial() ? r->SharedMaterial().get() : &DefaultMaterial();
         if (material->Blend() != BlendMode::Opaque) continue;
+        if (skip_ && skip_(r)) continue;
         entries_.push_back({r, mesh, material, false});
     }
     Emit(entries_, false);

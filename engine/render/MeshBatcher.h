@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
@@ -59,6 +60,9 @@ public:
 
     // The white Standard material renderers without one are drawn with.
     static const Material& DefaultMaterial();
+    // Renderers for which `skip` is true are left out of both kinds of
+    // batch (they are drawn another way); none is by default.
+    void SetSkip(std::function<bool(const MeshRenderer*)> skip) { skip_ = std::move(skip); }
 
 private:
     struct Entry {
@@ -74,6 +78,7 @@ private:
     std::vector<MeshInstance> instances_;
     std::vector<MeshBatch> opaque_;
     std::vector<TransparentMesh> transparent_;
+    std::function<bool(const MeshRenderer*)> skip_;
 };
 
 }  // namespace ph

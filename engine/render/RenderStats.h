@@ -9,10 +9,12 @@ namespace ph {
 struct RenderStats {
     // Every GL draw call of the frame, all passes together.
     int drawCalls = 0;
-    // Draws into the shadow map (one per distinct shadow-casting mesh; none
-    // when the map from the last frame still holds).
+    // Draws into the shadow map (one per merged chunk of casters and one per
+    // other distinct casting mesh; none when the map from the last frame
+    // still holds).
     int shadowDrawCalls = 0;
-    // Opaque mesh draws of all cameras (one per distinct mesh and material).
+    // Opaque mesh draws of all cameras (one per merged chunk, one per other
+    // distinct mesh and material).
     int opaqueDrawCalls = 0;
     // Transparent meshes, sprites, particles and world text.
     int transparentDrawCalls = 0;
@@ -26,6 +28,9 @@ struct RenderStats {
     // Meshes and textures (re)uploaded this frame.
     int meshUploads = 0;
     int textureUploads = 0;
+    // Chunks of merged small meshes written to the GPU this frame (none
+    // while nothing merged moves or changes).
+    int mergedUploads = 0;
     // Nothing that casts shadows changed, so last frame's shadow map served.
     bool shadowMapReused = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBatcher.h"
+#include "engine/render/MeshMerger.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QuadBatcher.h"
 #include "engine/render/RenderSettings.h"
@@ -92,6 +94,10 @@ struct Renderer::Gl {
     std::unordered_map<std::string, Program> programs;
     GlResources resources;
     MeshBatcher batcher;
+    MeshMerger merger;
+    bool merging = true;
+    std::deque<GLsync> inFlight;       // a fence per frame not yet known drawn
+    std::int64_t trianglesAtWait = 0;  // stats.triangles at the last wait
     QuadBatcher quads;
     DrawList2D overlay;
     RenderStats stats;
@@ -124,9 +130,12 @@ struct Renderer::Gl {
     void DrawOverlay();
     void Resolve();
     void Render();
+    void ThrottleFrames();
+    void Pace();
 };
 
 Renderer::Gl::~Gl() {
+    for (GLsync fence : inFlight) glDeleteSync(fence);
     FreeTargets();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowMap) glDeleteTextures(1, &shadowMap);
@@ -291,6 +300,16 @@ void Renderer::Gl::DrawMeshBatch(GlProgram& program, const MeshBatch& batch, boo
                             static_cast<GLsizei>(batch.instanceCount));
     ++stats.drawCalls;
     stats.triangles += static_cast<std::int64_t>(e.indexCount / 3) * batch.instanceCount;
+    Pace();
+}
+
+// Waits for the GPU once the triangles queued since the last wait pass the
+// budget (see RendererConfig::queuedTriangleBudget).
+void Renderer::Gl::Pace() {
+    if (config.queuedTriangleBudget <= 0) return;
+    if (stats.triangles - trianglesAtWait < config.queuedTriangleBudget) return;
+    glFinish();
+    trianglesAtWait = stats.triangles;
 }
 
 // --- shadows ---------------------------------------------------------------------
@@ -304,6 +323,8 @@ std::uint64_t Renderer::Gl::ShadowSignature() const {
         for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
     mix(&lightViewProj[0][0], sizeof(Mat4));
+    const std::uint64_t merged = merger.CasterSignature();
+    mix(&merged, sizeof merged);
     for (const MeshBatch& b : batcher.Opaque()) {
         const std::uint64_t id = b.mesh->Id();
         const std::uint32_t meshVersion = b.mesh->Version();
@@ -335,7 +356,7 @@ void Renderer::Gl::DrawShadows(const Camera* main) {
 
     const auto& renderers = RenderWorld::List<MeshRenderer>();
     batcher.BuildShadowCasters(renderers);
-    if (batcher.Opaque().empty()) return;
+    if (batcher.Opaque().empty() && !merger.HasCasters()) return;
 
     // What the main camera sees bounds the shadow map's width and height, so
     // its texels are spent where they show; casters anywhere on the way to
@@ -408,6 +429,15 @@ void Renderer::Gl::DrawShadows(const Camera* main) {
         DrawMeshBatch(*program, b, false);
         ++stats.shadowDrawCalls;
     }
+    if (merger.HasCasters()) {
+        MeshMerger::SetConstantInputs();
+        glFrontFace(GL_CCW);  // merged triangles are wound to face front
+        for (const MeshMerger::Group& g : merger.Groups())
+            for (const MeshMerger::Chunk& c : g.chunks) {
+                MeshMerger::DrawCasters(c, stats);
+                Pace();
+            }
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowStrength = light->ShadowStrength();
 }
@@ -474,10 +504,10 @@ void Renderer::Gl::DrawCamera(Camera& camera) {
         p.Set("uViewport", Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                                 static_cast<float>(h)));
     };
-    auto drawMesh = [&](const MeshBatch& b, GlProgram*& bound, const Material*& boundMaterial) {
-        const Material& m = b.material ? *b.material : MeshBatcher::DefaultMaterial();
+    auto useMaterial = [&](const Material& m, GlProgram*& bound,
+                           const Material*& boundMaterial) -> GlProgram* {
         GlProgram* p = Find(m.ShaderName());
-        if (!p) return;
+        if (!p) return nullptr;
         if (p != bound) {
             frameUniforms(*p);
             bound = p;
@@ -491,6 +521,12 @@ void Renderer::Gl::DrawCamera(Camera& camera) {
             else
                 glEnable(GL_CULL_FACE);
         }
+        return p;
+    };
+    auto drawMesh = [&](const MeshBatch& b, GlProgram*& bound, const Material*& boundMaterial) {
+        const Material& m = b.material ? *b.material : MeshBatcher::DefaultMaterial();
+        GlProgram* p = useMaterial(m, bound, boundMaterial);
+        if (!p) return;
         DrawMeshBatch(*p, b, flipped);
         stats.meshInstances += static_cast<int>(b.instanceCount);
     };
@@ -504,6 +540,19 @@ void Renderer::Gl::DrawCamera(Camera& camera) {
     for (const MeshBatch& b : batcher.Opaque()) {
         drawMesh(b, bound, boundMaterial);
         ++stats.opaqueDrawCalls;
+    }
+    bool constantInputs = false;
+    for (const MeshMerger::Group& g : merger.Groups()) {
+        if (!useMaterial(*g.material, bound, boundMaterial)) continue;
+        if (!constantInputs) {
+            MeshMerger::SetConstantInputs();
+            constantInputs = true;
+        }
+        glFrontFace(flipped ? GL_CW : GL_CCW);
+        for (const MeshMerger::Chunk& c : g.chunks) {
+            stats.opaqueDrawCalls += merger.DrawVisible(c, volume, stats);
+            Pace();
+        }
     }
 
     // Transparent things, in order.
@@ -636,7 +685,9 @@ void Renderer::Gl::Resolve() {
 void Renderer::Gl::Render() {
     resources.FreeReleased();
     stats = {};
+    trianglesAtWait = 0;
     resolved = false;
+    merger.Update(RenderWorld::List<MeshRenderer>(), merging, stats);
 
     std::vector<Camera*> cameras = RenderWorld::List<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -669,6 +720,28 @@ void Renderer::Gl::Render() {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    ThrottleFrames();
+}
+
+// Every frame ends with a fence; once more frames than allowed are queued,
+// the oldest is waited for. A window's swap holds the CPU back anyway, but
+// offscreen nothing does, and Mesa's llvmpipe then bins frame after frame
+// ahead of its rasteriser threads, each holding its own scene memory:
+// hundreds of megabytes, more or less from run to run.
+void Renderer::Gl::ThrottleFrames() {
+    inFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    const auto allowed = static_cast<std::size_t>(std::max(1, config.framesInFlight));
+    while (inFlight.size() > allowed) {
+        GLsync oldest = inFlight.front();
+        inFlight.pop_front();
+        // A second at a time, so a lost context cannot hang the game.
+        for (int tries = 0; tries < 10; ++tries) {
+            const GLenum r = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+            if (r != GL_TIMEOUT_EXPIRED) break;
+        }
+        glDeleteSync(oldest);
+    }
 }
 
 // --- the public face -----------------------------------------------------------------------
@@ -697,6 +770,8 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererConfig& config)
 
     auto gl = std::make_unique<Gl>();
     gl->config = config;
+    gl->merging = config.mergeSmallMeshes;
+    gl->batcher.SetSkip([merger = &gl->merger](const MeshRenderer* r) { return merger->Holds(r); });
     gl->deviceName = GlString(GL_RENDERER);
     gl->vendor = GlString(GL_VENDOR);
     gl->version = GlString(GL_VERSION);
@@ -770,6 +845,12 @@ int Renderer::Samples() const {
 }
 const RenderStats& Renderer::Stats() const {
     return gl_->stats;
+}
+void Renderer::SetMergeSmallMeshes(bool merge) {
+    gl_->merging = merge;
+}
+bool Renderer::MergeSmallMeshes() const {
+    return gl_->merging;
 }
 void Renderer::Finish() {
     glFinish();

@@ -6,11 +6,13 @@
 //   2. the shadow map: casters seen from the main light, fitted to what the
 //      main camera sees; redrawn only when a caster, its mesh or the light
 //      changed (a heap lying still reuses last frame's map)
-//   3. every live camera in depth order: clear, opaque meshes in instanced
-//      batches, then transparent meshes, sprites, particles and world text
-//      by sorting order and from far to near
+//   3. every live camera in depth order: clear, opaque meshes (small ones
+//      merged per material, the rest in instanced batches), then
+//      transparent meshes, sprites, particles and world text by sorting
+//      order and from far to near
 //   4. the 2D overlay (UI, debug overlay), then it is emptied
 //   5. with a window, the frame is copied to it; the app swaps buffers
+//   6. a fence marks the frame; frames older than framesInFlight are waited for
 //
 // The frame is drawn into the renderer's own framebuffer (multisampled when
 // asked), so it can always be read back for screenshots.
@@ -41,6 +43,21 @@ struct RendererConfig {
     int shadowMapSize = 1024;
     // Copy each frame to the context's default framebuffer (a window).
     bool presentToWindow = false;
+    // Draw small opaque meshes of one material together, one draw per
+    // chunk of them, instead of one instanced draw per distinct mesh (see
+    // MeshMerger); the picture is the same either way.
+    bool mergeSmallMeshes = true;
+    // Frames the GPU may still be drawing when the next one starts; the
+    // renderer waits for older ones. Without a window nothing else holds
+    // the CPU back, and a software driver would keep queueing frames (and
+    // their memory) as fast as they are asked for.
+    int framesInFlight = 2;
+    // A software rasteriser (Mesa's llvmpipe) bins every triangle it is
+    // handed before it draws any, so its memory grows with the work queued;
+    // offscreen, where nothing paces the CPU, that is whole frames of a
+    // heap. After this many triangles queued since the last wait the
+    // renderer waits for the GPU. 0 waits only at frame ends.
+    int queuedTriangleBudget = 0;
 };
 
 class Renderer {
@@ -70,6 +87,10 @@ public:
 
     // What the last frame cost.
     const RenderStats& Stats() const;
+    // Switches the merging of small meshes (RendererConfig::mergeSmallMeshes)
+    // from the next frame on.
+    void SetMergeSmallMeshes(bool merge);
+    bool MergeSmallMeshes() const;
     // Waits until everything asked of the GPU so far is drawn (benchmarks
     // time whole frames with it).
     void Finish();

@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -221,6 +225,96 @@ TEST_F(AudioSourceTest, SettingsAreClampedToWhatTheDeviceTakes) {
         source->SetVolume(c.volumeIn);
         EXPECT_EQ(source->Pitch(), c.pitchOut);
         EXPECT_EQ(source->Volume(), c.volumeOut);
+    }
+}
+
+// --- authored in a prefab ------------------------------------------------------
+
+// A data folder of its own with one sound, "Sounds/Beep", and the settings
+// pointing at it for the case's length.
+class AuthoredAudioSourceTest : public AudioSourceTest {
+protected:
+    void SetUp() override {
+        AudioSourceTest::SetUp();
+        RegisterAudioComponents();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pairheap-audio-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        std::filesystem::create_directories(folder_ / "resources" / "Sounds");
+        const Bytes wav = WavCodec::Encode(ToneClip(441, 0.25)->Pcm());
+        std::ofstream(folder_ / "resources" / "Sounds" / "Beep.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()),
+                   static_cast<std::streamsize>(wav.size()));
+        saved_ = Settings::Current();
+        Settings s = saved_;
+        s.dataDir = folder_.string();
+        Settings::SetCurrent(s);
+        Log::SetSink([this](LogSeverity severity, std::string_view line) {
+            if (severity == LogSeverity::Error) errors.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        Log::SetSink({});
+        Settings::SetCurrent(saved_);
+        AudioSourceTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+    static Result<Node*> Build(const std::string& fields) {
+        Result<Prefab> prefab =
+            Prefab::Parse(R"({"root": {"name": "Speaker", "components": [{"type": "AudioSource")" +
+                              fields + "}]}}",
+                          "speaker.json");
+        if (!prefab) return Fail(prefab.Error());
+        return prefab->Instantiate();
+    }
+
+    std::filesystem::path folder_;
+    Settings saved_;
+    std::vector<std::string> errors;
+};
+
+TEST_F(AuthoredAudioSourceTest, FieldsAreReadAndTheClipFoundAmongTheResources) {
+    Result<Node*> node = Build(
+        R"(, "clip": "Sounds/Beep", "volume": 0.4, "pitch": 1.5, "loop": true, "mute": true)");
+    ASSERT_TRUE(node) << node.Error();
+    AudioSource* authored = (*node)->GetComponent<AudioSource>();
+    ASSERT_NE(authored, nullptr);
+    ASSERT_NE(authored->Clip(), nullptr);
+    EXPECT_NEAR(authored->Clip()->Pcm().Seconds(), 0.25, 1e-3);
+    EXPECT_FLOAT_EQ(authored->Volume(), 0.4f);
+    EXPECT_FLOAT_EQ(authored->Pitch(), 1.5f);
+    EXPECT_TRUE(authored->Loop());
+    EXPECT_TRUE(authored->Mute());
+    authored->Play();
+    Run(0.5);
+    EXPECT_TRUE(authored->IsPlaying()) << "it loops";
+
+    // Left out, each keeps its default.
+    Result<Node*> plain = Build("");
+    ASSERT_TRUE(plain) << plain.Error();
+    const AudioSource* defaults = (*plain)->GetComponent<AudioSource>();
+    EXPECT_EQ(defaults->Clip(), nullptr);
+    EXPECT_FLOAT_EQ(defaults->Volume(), 1);
+    EXPECT_FLOAT_EQ(defaults->Pitch(), 1);
+    EXPECT_FALSE(defaults->Loop());
+    EXPECT_FALSE(defaults->Mute());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AuthoredAudioSourceTest, AMissingClipIsLoggedAndAMalformedFieldRefused) {
+    Result<Node*> missing = Build(R"(, "clip": "Sounds/Nothing", "volume": 0.5)");
+    ASSERT_TRUE(missing) << "the content still builds: " << missing.Error();
+    EXPECT_EQ((*missing)->GetComponent<AudioSource>()->Clip(), nullptr);
+    EXPECT_FLOAT_EQ((*missing)->GetComponent<AudioSource>()->Volume(), 0.5f);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("Sounds/Nothing"));
+
+    for (const char* bad : {R"(, "volume": "loud")", R"(, "loop": 1)", R"(, "clip": 7)"}) {
+        SCOPED_TRACE(bad);
+        Result<Node*> refused = Build(bad);
+        ASSERT_FALSE(refused);
+        EXPECT_THAT(refused.Error(), HasSubstr("speaker.json"));
     }
 }
 

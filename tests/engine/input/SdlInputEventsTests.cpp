@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/input/SdlAccelerometer.h"
 #include "engine/input/SdlInputEvents.h"
 
 namespace ph {
@@ -124,6 +125,38 @@ TEST(SdlInputEvents, KeysAndText) {
     ASSERT_TRUE(TranslateSdlEvent(text, Portrait(1), out));
     EXPECT_EQ(out.type, InputEvent::Type::Text);
     EXPECT_EQ(out.text, "é你");
+}
+
+// SDL reports the push away from the earth in m/s^2; the game reads the pull
+// of gravity in g.
+TEST(SdlInputEvents, AccelerometerReadingsBecomeGravityInG) {
+    const float g = static_cast<float>(SDL_STANDARD_GRAVITY);
+    struct Case {
+        const char* pose;
+        Vec3 sdl;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"upright", {0, g, 0}, {0, -1, 0}},
+        {"face up on a table", {0, 0, g}, {0, 0, -1}},
+        {"tilted right, shaken", {g / 2, g / 2, 0.1f * g}, {-0.5f, -0.5f, -0.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pose);
+        const Vec3 a = AccelerationFromSdl(c.sdl.x, c.sdl.y, c.sdl.z);
+        EXPECT_NEAR(a.x, c.expected.x, 1e-6f);
+        EXPECT_NEAR(a.y, c.expected.y, 1e-6f);
+        EXPECT_NEAR(a.z, c.expected.z, 1e-6f);
+    }
+
+    // A reading of a sensor nobody opened (or of a desktop without one) is
+    // no input.
+    SDL_Event reading{};
+    reading.type = SDL_SENSORUPDATE;
+    reading.sensor.which = 12345;
+    reading.sensor.data[1] = g;
+    InputEvent out;
+    EXPECT_FALSE(TranslateSdlEvent(reading, Portrait(1), out));
 }
 
 }  // namespace

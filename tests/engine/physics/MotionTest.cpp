@@ -137,6 +137,20 @@ TEST_F(MotionTest, ATeleportByGameCodeIsPickedUp) {
              crate->SetParent(elsewhere, true);  // same place in the world: no move
              elsewhere->SetPosition({12, 2.5f, -4});
          }},
+        {"grandparent moved",
+         [](Node* crate, Node* elsewhere) {
+             Node* middle = crate->GetScene().CreateNode("Middle", elsewhere);
+             crate->SetParent(middle, true);
+             elsewhere->SetPosition({12, 3, -4});
+         }},
+        // The crate is already waiting for its new placement when the
+        // parent moves too; both moves must arrive.
+        {"moved, then its parent moved in the same frame",
+         [](Node* crate, Node* elsewhere) {
+             crate->SetParent(elsewhere, true);
+             crate->SetPosition({0, 3, 0});
+             elsewhere->SetPosition({12, 0, -4});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -148,7 +150,7 @@ TEST_F(OffscreenText, OutlinedWorldTextUsesBothColours) {
 
 class OffscreenBatches : public OffscreenTest {};
 
-TEST_F(OffscreenBatches, TwoHundredItemsOfTwentyKindsCostTwentyDrawsAPass) {
+TEST_F(OffscreenBatches, TwoHundredItemsOfTwentyKindsTakeAFewDrawsAPassAndStillOnesNoUploads) {
     StartApp();
     if (HasFatalFailure()) return;
     AddTopDownCamera({0.9f, 0.85f, 0.8f, 1});
@@ -168,28 +170,116 @@ TEST_F(OffscreenBatches, TwoHundredItemsOfTwentyKindsCostTwentyDrawsAPass) {
                                -8 + 0.8f * static_cast<float>(i / 19)}));
     Draw();
     RenderStats s = renderer_->Stats();
-    EXPECT_EQ(s.opaqueDrawCalls, 20);
-    EXPECT_EQ(s.shadowDrawCalls, 20);
+    // One material: its items are merged into a few chunks, one draw each
+    // in both passes, however many kinds of mesh they are.
+    const int chunks = s.opaqueDrawCalls;
+    EXPECT_GE(chunks, 1);
+    EXPECT_LE(chunks, 4);
+    EXPECT_EQ(s.shadowDrawCalls, chunks);
     EXPECT_EQ(s.meshInstances, 200);
-    EXPECT_EQ(s.drawCalls, 40);
+    EXPECT_LE(s.drawCalls, 20);
 
-    // A tint stays in its batch; an own material instance leaves it. Nothing
-    // moved, so the shadow map of the last frame serves.
+    // A heap at rest: nothing is uploaded again, last frame's shadow map serves.
+    Draw();
+    s = renderer_->Stats();
+    EXPECT_EQ(s.mergedUploads, 0);
+    EXPECT_EQ(s.meshUploads, 0);
+    EXPECT_TRUE(s.shadowMapReused);
+
+    // A tint stays in its draw; an own material instance is one draw more.
+    // Nothing moved, so the shadow map still serves.
     items[0]->SetTint({1, 0.5f, 0.5f, 1});
     items[1]->MaterialInstance()->SetColor("_Color", {0, 1, 0, 1});
     Draw();
     s = renderer_->Stats();
-    EXPECT_EQ(s.opaqueDrawCalls, 21);
+    EXPECT_EQ(s.opaqueDrawCalls, chunks + 1);
+    EXPECT_EQ(s.meshInstances, 200);
     EXPECT_TRUE(s.shadowMapReused);
     EXPECT_EQ(s.shadowDrawCalls, 0);
 
-    // One item moving redraws the shadow map, by mesh only: the shadow pass
-    // needs no material.
+    // One item moving redraws the shadow map and uploads its own chunk only.
     items[7]->GetNode()->SetPosition(items[7]->GetNode()->Position() + Vec3(0.3f, 0, 0));
     Draw();
     s = renderer_->Stats();
     EXPECT_FALSE(s.shadowMapReused);
-    EXPECT_EQ(s.shadowDrawCalls, 20);
+    EXPECT_EQ(s.shadowDrawCalls, chunks + 1);
+    EXPECT_EQ(s.mergedUploads, 1);
+}
+
+// Merged and instanced drawing make the same picture: turned, mirrored,
+// scaled, parented, tinted, not receiving or not casting shadows.
+class MergedPicture : public OffscreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MergedPicture, IsTheInstancedPicture) {
+    StartApp(GetParam());
+    if (HasFatalFailure()) return;
+    AddTopDownCamera({0.2f, 0.2f, 0.2f, 1});
+    AddLight();
+    Spawn(MeshBuilder("Floor").Quad({14, 24}, {1, 1, 1}).Build(), Paint({0.98f, 0.9f, 0.8f, 1}),
+          {0, 0, 0})
+        ->SetCastShadows(false);
+    auto toy = Paint({1, 1, 1, 1}, 0.7f);
+    auto duck = MeshBuilder("Duck")
+                    .Sphere(0.5f, {1, 0.85f, 0.2f, 1}, MeshBuilder::Place({0, 0.5f, 0}))
+                    .Frustum(0.1f, 0.2f, 0.5f, {1, 0.5f, 0.1f, 1},
+                             MeshBuilder::Place({0.6f, 0.6f, 0}, {0, 0, 90}))
+                    .Build();
+    auto block =
+        MeshBuilder("Block").RoundedBox({1, 0.6f, 0.8f}, 0.1f, {0.3f, 0.5f, 0.9f, 1}).Build();
+    Spawn(duck, toy, {-2, 0, 4})->GetNode()->SetLocalEulerAngles({0, 35, 0});
+    Node* mirrored = Spawn(duck, toy, {2, 0, 4})->GetNode();
+    mirrored->SetLocalScale({-1, 1, 1});
+    Spawn(block, toy, {-2, 0.3f, 0})->SetTint({1, 0.4f, 0.4f, 1});
+    Spawn(block, toy, {2, 0.3f, 0})->SetReceiveShadows(false);
+    Spawn(duck, toy, {0, 0, -3})->SetCastShadows(false);
+    Node* parent = Engine::GetScene().CreateNode("Parent");
+    parent->SetPosition({0, 0, -7});
+    parent->SetLocalEulerAngles({0, -50, 0});
+    parent->SetLocalScale({1.3f, 0.8f, 1.3f});
+    MeshRenderer* child = Spawn(block, toy, {0, 0, 0});
+    child->GetNode()->SetParent(parent, false);
+    child->GetNode()->SetLocalPosition({1, 0.3f, 0});
+
+    renderer_->SetMergeSmallMeshes(false);
+    const Image instanced = Draw(2);
+    ASSERT_EQ(renderer_->Stats().meshInstances, 7);
+    renderer_->SetMergeSmallMeshes(true);
+    const Image merged = Draw(2);
+    ASSERT_LE(renderer_->Stats().opaqueDrawCalls, 2) << "the floor's material, the toys' one";
+    ASSERT_EQ(renderer_->Stats().meshInstances, 7);
+
+    int differing = 0, worst = 0;
+    for (int y = 0; y < merged.Height(); ++y)
+        for (int x = 0; x < merged.Width(); ++x) {
+            const Color32 a = instanced.At(x, y), b = merged.At(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            if (d > 6) ++differing;
+        }
+    // Float rounding may move an edge pixel or two, nothing more.
+    EXPECT_LE(differing, merged.Width() * merged.Height() / 500) << "worst difference " << worst;
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MergedPicture, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Gles30" : "Desktop33"; });
+
+TEST_F(OffscreenBatches, AMergedItemOnALayerTheCameraLeavesOutIsNotDrawn) {
+    StartApp();
+    if (HasFatalFailure()) return;
+    Camera* camera = AddTopDownCamera({0, 0, 0, 1});
+    AddLight();
+    auto ball = MeshBuilder("Ball").Sphere(0.8f, {1, 1, 1}).Build();
+    auto red = Paint({1, 0, 0, 1});
+    const Vec3 places[] = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+    std::vector<MeshRenderer*> balls;
+    for (const Vec3& at : places) balls.push_back(Spawn(ball, red, at));
+    balls[1]->GetNode()->SetLayer(5);
+    camera->SetCullingMask(~(1u << 5));
+    const Image image = Draw();
+    EXPECT_EQ(renderer_->Stats().meshInstances, 2);
+    EXPECT_GT(PixelAt(image, *camera, {-2, 0.8f, 0}).r, 100);
+    EXPECT_LT(PixelAt(image, *camera, {0, 0.8f, 0}).r, 10) << "left out";
+    EXPECT_GT(PixelAt(image, *camera, {2, 0.8f, 0}).r, 100);
 }
 
 TEST_F(OffscreenBatches, AShadowFollowsItsCasterWhenTheHeapIsOtherwiseStill) {
