@@ -15,6 +15,9 @@
 //   packageId         PAIRHEAP_PACKAGE_ID       the application's package identifier
 //   caFile            PAIRHEAP_CA_FILE          CA bundle for HTTPS ("" = system)
 //
+// The optional object "desktopHost" sets the desktop host (DesktopHostSettings
+// below); each of its members has a default and an override of its own.
+//
 // Relative folders and files are taken relative to the settings file's folder.
 #pragma once
 
@@ -25,6 +28,32 @@
 
 namespace ph {
 
+// How the desktop host activity behaves, so players get working adverts and
+// tests can drive every path. Members of "desktopHost", all optional:
+//
+//   member              variable                              default
+//   ads                 PAIRHEAP_DESKTOP_ADS                  "ready"
+//   adLoadSeconds       PAIRHEAP_DESKTOP_AD_LOAD_SECONDS      1
+//   adLateSeconds       PAIRHEAP_DESKTOP_AD_LATE_SECONDS      30
+//   adSeconds           PAIRHEAP_DESKTOP_AD_SECONDS           5
+//   userType            PAIRHEAP_DESKTOP_USER_TYPE            1
+//   attributionSeconds  PAIRHEAP_DESKTOP_ATTRIBUTION_SECONDS  1
+//   locale              PAIRHEAP_DESKTOP_LOCALE               "" (from LANG)
+//
+// ads: "ready" (adverts load after adLoadSeconds and pay out), "unavailable"
+// (none ever loads), "late" (each load takes adLateSeconds), "failToShow"
+// (adverts load but fail when shown), "skipped" (a rewarded video is shown
+// and closed before its end, without reward). Times are seconds of real time.
+struct DesktopHostSettings {
+    std::string ads = "ready";
+    double adLoadSeconds = 1;
+    double adLateSeconds = 30;
+    double adSeconds = 5;
+    int userType = 1;
+    double attributionSeconds = 1;
+    std::string locale;
+};
+
 struct Settings {
     std::string dataDir;
     std::string userDir;
@@ -34,6 +63,7 @@ struct Settings {
     std::string tableKey;
     std::string packageId;
     std::string caFile;
+    DesktopHostSettings desktopHost;
 
     // Reads and checks the settings file at `path`, then applies the
     // environment overrides. Errors name the file and the field.
