@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/crypto/CryptoTypes.h"
+#include "engine/resources/AssetLoaders.h"
 #include "engine/resources/BundleWriter.h"
 #include "engine/resources/FileBytes.h"
 
@@ -91,14 +92,29 @@ Result<void> ContentBuild::Run(const BuildOptions& options, Report& report) {
     files.push_back(
         {options.outDir / "resources" / "BuildInfo.json", BuildRecordText(options.buildRecord)});
 
+    // Page images of picture atlases are packed as textures; the game's
+    // renderer registers their loader, the build only needs their kind.
+    AssetLoaders::RegisterExtension(".png", AssetKind::Texture);
     std::vector<std::pair<std::string_view, BundleWriter>> bundles;
     for (std::string_view name : BundleNames) {
         const std::filesystem::path folder = options.contentDir / "bundles" / std::string(name);
+        // Pictures and other files the build made (the UI atlas) join the
+        // authored ones; a bundle made only of built files needs no folder in content/.
+        const std::filesystem::path built = options.generatedDir.empty()
+                                                ? std::filesystem::path()
+                                                : options.generatedDir / std::string(name);
+        const bool hasBuilt = !built.empty() && std::filesystem::is_directory(built);
         BundleWriter writer;
         if (!std::filesystem::is_directory(folder)) {
-            report.Error("bundles/" + std::string(name), "", "", "the folder is missing");
+            if (!hasBuilt)
+                report.Error("bundles/" + std::string(name), "", "", "the folder is missing");
         } else if (Result<void> added = writer.AddFolder(folder); !added) {
             report.Error("bundles/" + std::string(name), "", "", added.Error());
+        }
+        if (hasBuilt) {
+            if (Result<void> added = writer.AddFolder(built); !added)
+                report.Error("bundles/" + std::string(name), "", "",
+                             "built files: " + added.Error());
         }
         bundles.emplace_back(name, std::move(writer));
     }

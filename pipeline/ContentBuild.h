@@ -3,6 +3,7 @@
 //   content/tables/<Type>.json   ->  <out>/resources/Jsons/<derived>.txt
 //   (the build record)           ->  <out>/resources/BuildInfo.json
 //   content/bundles/<name>/      ->  <out>/<name>   for "ui", "windows", "materials"
+//   (+ <generated>/<name>/, built files such as the UI atlas)
 //
 // <derived> is the name the game looks a table up by: the type name written
 // twice, enciphered with the table cipher, "/" turned into "a". The tables'
@@ -41,6 +42,9 @@ struct BuildOptions {
     BuildRecord buildRecord;
     // Check only; write nothing.
     bool checkOnly = false;
+    // When set, <generatedDir>/<bundle>/ holds files the build made for that
+    // bundle (the UI atlas); they are packed along with content/bundles/<bundle>.
+    std::filesystem::path generatedDir;
 };
 
 // Static steps of the build; Run does them all.

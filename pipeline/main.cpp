@@ -2,7 +2,7 @@
 //
 //   pipeline --content <dir> --out <dir> --settings <file>
 //            [--game-version <text>] [--internal-version <number>]
-//            [--android-url <url>] [--ios-url <url>] [--check]
+//            [--android-url <url>] [--ios-url <url>] [--generated <dir>] [--check]
 //
 // The table key comes from the settings file (and its environment override),
 // never from the command line, so it does not show in build logs. With
@@ -23,7 +23,8 @@ int Usage(const char* why) {
                  "pipeline: %s\n"
                  "usage: pipeline --content <dir> --out <dir> --settings <file>\n"
                  "                [--game-version <text>] [--internal-version <number>]\n"
-                 "                [--android-url <url>] [--ios-url <url>] [--check]\n",
+                 "                [--android-url <url>] [--ios-url <url>] [--generated <dir>]\n"
+                 "                [--check]\n",
                  why);
     return 2;
 }
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
             options.buildRecord.AndroidAppUrl = value;
         } else if (arg == "--ios-url") {
             options.buildRecord.IOSAppUrl = value;
+        } else if (arg == "--generated") {
+            options.generatedDir = value;
         } else {
             return Usage(("unknown option " + std::string(arg)).c_str());
         }

@@ -25,8 +25,11 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Create(
     for (const AtlasSprite& s : atlas.Sprites()) {
         const Rect rect{static_cast<float>(s.x), static_cast<float>(s.y),
                         static_cast<float>(s.width), static_cast<float>(s.height)};
-        result->sprites_.push_back(Sprite::Create(s.name, pages[static_cast<std::size_t>(s.page)],
-                                                  rect, {0.5f, 0.5f}, pixelsPerUnit));
+        auto sprite = Sprite::Create(s.name, pages[static_cast<std::size_t>(s.page)], rect,
+                                     {0.5f, 0.5f}, pixelsPerUnit);
+        sprite->SetBorder(Vec4(static_cast<float>(s.border[0]), static_cast<float>(s.border[1]),
+                               static_cast<float>(s.border[2]), static_cast<float>(s.border[3])));
+        result->sprites_.push_back(std::move(sprite));
     }
     result->pages_ = std::move(pages);
     return result;

@@ -68,6 +68,18 @@ Result<AtlasSprite> ReadSprite(const json& s, std::size_t index,
         return Fail(
             where +
             ": expected \"rect\": [x, y, width, height] with x, y >= 0 and width, height >= 1");
+    if (auto border = s.find("border"); border != s.end()) {
+        if (!border->is_array() || border->size() != 4 ||
+            !ReadInt((*border)[0], 0, sprite.border[0]) ||
+            !ReadInt((*border)[1], 0, sprite.border[1]) ||
+            !ReadInt((*border)[2], 0, sprite.border[2]) ||
+            !ReadInt((*border)[3], 0, sprite.border[3]) ||
+            std::int64_t{sprite.border[0]} + sprite.border[2] > sprite.width ||
+            std::int64_t{sprite.border[1]} + sprite.border[3] > sprite.height)
+            return Fail(where +
+                        ": expected \"border\": [left, bottom, right, top], each >= 0 and "
+                        "fitting the rect");
+    }
     const AtlasPage& page = pages[static_cast<std::size_t>(sprite.page)];
     // 64-bit sums: x + width may pass the int range on a hostile index.
     if (std::int64_t{sprite.x} + sprite.width > page.width ||

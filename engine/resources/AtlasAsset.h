@@ -5,11 +5,16 @@
 //   { "pages":   [ { "file": "icons_0.png", "width": 1024, "height": 512 } ],
 //     "sprites": [ { "name": "coin", "page": 0, "rect": [x, y, width, height] } ] }
 //
+// A stretchable sprite may add "border": [left, bottom, right, top], its
+// nine-slice borders in pixels (each at least 0, left + right within the
+// width, bottom + top within the height).
+//
 // Rectangles are in pixels of their page, from the page's top-left corner with
 // y growing downwards, as image files are stored. Page files are named
 // relative to the atlas's own folder and may not leave it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +39,8 @@ struct AtlasSprite {
     int y = 0;
     int width = 0;
     int height = 0;
+    // Nine-slice borders in pixels: left, bottom, right, top (0: none).
+    std::array<int, 4> border{0, 0, 0, 0};
 };
 
 // A checked atlas index: every sprite lies inside its page, names are unique.

@@ -27,7 +27,7 @@ void ContentSizeFitter::Fit() {
         const float size = mode == FitMode::PreferredSize ? LayoutElement::PreferredSize(node, axis)
                                                           : LayoutElement::MinSize(node, axis);
         const float now = axis == 0 ? rt.Size().x : rt.Size().y;
-        if (now != size) rt.SetSizeWithCurrentAnchors(static_cast<Axis>(axis), size);
+        if (now != size) rt.SetSizeWithCurrentAnchors(static_cast<RectAxis>(axis), size);
     }
 }
 

@@ -193,7 +193,7 @@ void RectTransform::SetFillParent() {
     Place();
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int i = static_cast<int>(axis);
     const Rect parent = ParentRect();
     const float parentSize = i == 0 ? parent.width : parent.height;

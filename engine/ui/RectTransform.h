@@ -71,7 +71,7 @@ public:
     Rect GetRect() const;
     Vec2 Size() const;
     // Sets the size on one axis, keeping the anchors (changes sizeDelta).
-    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void SetSizeWithCurrentAnchors(RectAxis axis, float size);
     // Corners in the node's own space and in world space, in the order
     // bottom-left, top-left, top-right, bottom-right.
     std::array<Vec3, 4> GetLocalCorners() const;

@@ -343,8 +343,8 @@ float Text::PreferredHeight() {
 
 void Text::SetNativeSize() {
     RectTransform& rt = GetRectTransform();
-    rt.SetSizeWithCurrentAnchors(Axis::Horizontal, PreferredWidth());
-    rt.SetSizeWithCurrentAnchors(Axis::Vertical, PreferredHeight());
+    rt.SetSizeWithCurrentAnchors(RectAxis::Horizontal, PreferredWidth());
+    rt.SetSizeWithCurrentAnchors(RectAxis::Vertical, PreferredHeight());
 }
 
 int Text::LineCount() {

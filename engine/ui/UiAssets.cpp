@@ -1,11 +1,16 @@
 #include "engine/ui/UiAssets.h"
 
+#include <filesystem>
 #include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/AtlasAsset.h"
 
 namespace ph {
 
@@ -34,6 +39,45 @@ void UiAssets::RegisterSprite(std::string path, std::shared_ptr<Sprite> sprite) 
 
 void UiAssets::SetSpriteResolver(SpriteResolver resolver) {
     R().resolver = std::move(resolver);
+}
+
+Result<void> UiAssets::RegisterBundleAtlases(const AssetBundle& bundle) {
+    std::map<std::string, std::shared_ptr<Texture>> textures;  // by page entry
+    std::vector<std::pair<std::string, std::shared_ptr<SpriteAtlas>>> made;
+    for (const std::string& entry : bundle.EntryNames()) {
+        if (bundle.KindOf(entry) != AssetKind::Atlas) continue;
+        Result<std::shared_ptr<AtlasAsset>> index = bundle.Load<AtlasAsset>(entry);
+        if (!index) return Fail(index.Error());
+        const std::filesystem::path folder = std::filesystem::path(entry).parent_path();
+        std::vector<std::shared_ptr<Texture>> pages;
+        for (const AtlasPage& page : (*index)->Pages()) {
+            const std::string pageEntry =
+                (folder / std::filesystem::path(page.file).replace_extension()).generic_string();
+            std::shared_ptr<Texture>& texture = textures[pageEntry];
+            if (!texture) {
+                if (bundle.KindOf(pageEntry) != AssetKind::Texture)
+                    return Fail("asset bundle '" + bundle.Name() + "': atlas '" + entry +
+                                "': page '" + page.file + "' has no picture entry");
+                Result<std::shared_ptr<Texture>> decoded = Texture::Decode(
+                    bundle.EntryBytes(pageEntry), pageEntry, bundle.Name() + "/" + pageEntry);
+                if (!decoded) return Fail(decoded.Error());
+                texture = std::move(decoded).Value();
+                texture->SetMipmaps(true);
+            }
+            pages.push_back(texture);
+        }
+        Result<std::shared_ptr<SpriteAtlas>> atlas = SpriteAtlas::Create(**index, std::move(pages));
+        if (!atlas) return Fail(atlas.Error());
+        made.emplace_back(entry, std::move(atlas).Value());
+    }
+    // The bundle's pictures replace stand-ins registered on their own under
+    // the same names (drawn-by-code art from before the bundle loaded).
+    Registry& r = R();
+    for (auto& [name, atlas] : made) {
+        for (const auto& sprite : atlas->Sprites()) r.sprites.erase(name + "/" + sprite->Name());
+        RegisterAtlas(name, std::move(atlas));
+    }
+    return {};
 }
 
 std::shared_ptr<Sprite> UiAssets::FindSprite(std::string_view path) {

@@ -13,8 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace ph {
 
+class AssetBundle;
 class Font;
 class Sprite;
 class SpriteAtlas;
@@ -26,6 +29,15 @@ public:
     static void RegisterAtlas(std::string name, std::shared_ptr<SpriteAtlas> atlas);
     static void RegisterSprite(std::string path, std::shared_ptr<Sprite> sprite);
     static void SetSpriteResolver(SpriteResolver resolver);
+    // Registers every picture atlas of `bundle` (its atlas entries, the "ui"
+    // bundle's "icons", "ui" and "chest") under its entry name, so prefabs
+    // name their pictures "icons/star". An index's page "UiAtlas_0.png" is
+    // the bundle's entry "UiAtlas_0" beside it; each page is decoded once.
+    // Nine-slice borders come with the index. The atlases' pictures replace
+    // sprites registered on their own under the same names (stand-in art).
+    // A broken atlas or page fails naming it, and then none of the bundle's
+    // atlases is registered.
+    static Result<void> RegisterBundleAtlases(const AssetBundle& bundle);
     // The sprite of "atlas/name" (or a registered path), or null.
     static std::shared_ptr<Sprite> FindSprite(std::string_view path);
 

@@ -93,7 +93,7 @@ struct Padding {
 };
 
 // The 0/1 axis index of rectangle operations.
-enum class Axis : std::uint8_t { Horizontal = 0, Vertical = 1 };
+enum class RectAxis : std::uint8_t { Horizontal = 0, Vertical = 1 };
 
 // Pointer identifiers: -1 the mouse's left button (or the primary pointer).
 constexpr int PrimaryPointerId = -1;

@@ -7,6 +7,7 @@
 #include "engine/resources/LoadedBundles.h"
 #include "engine/routine/RoutineWait.h"
 #include "engine/routine/Routines.h"
+#include "engine/ui/UiAssets.h"
 
 void AssetBundleManager::Load() {
     if (loadStarted_) return;
@@ -41,7 +42,13 @@ ph::Routine AssetBundleManager::LoadBundles(std::string dataFolder) {
     materialsWebFetch = ph::FileRequest::Start(BundleAddress(dataFolder, "materials"));
     co_await ph::WaitUntil([this] { return materialsWebFetch->IsDone(); });
 
-    if (Finish(uiWebFetch, "ui")) isUIInited = true;
+    if (std::shared_ptr<ph::AssetBundle> ui = Finish(uiWebFetch, "ui")) {
+        // The pictures of the windows: every atlas of the bundle becomes
+        // reachable by "<atlas>/<name>" from window prefabs.
+        if (ph::Result<void> atlases = ph::UiAssets::RegisterBundleAtlases(*ui); !atlases)
+            ph::Log::Error("ui atlases: " + atlases.Error());
+        isUIInited = true;
+    }
     if (std::shared_ptr<ph::AssetBundle> windows = Finish(windowsWebFetch, "windows")) {
         windowBundle = std::move(windows);
         isWindowsInited = true;
