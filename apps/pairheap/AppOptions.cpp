@@ -20,8 +20,13 @@ constexpr OptionSpec Options[] = {
     {"--headless", Kind::Flag, "",
      "run without a window at a fixed 1/60 s step, as fast as possible"},
     {"--frames", Kind::Count, "N", "run N frames, then quit"},
-    {"--level", Kind::Count, "N", "start level N at once"},
-    {"--autoplay", Kind::Flag, "", "let the game play itself"},
+    {"--level", Kind::Count, "N", "start level N at once (from the home state)"},
+    {"--levels", Kind::Count, "K", "play K levels in a row (each pass starts the next)"},
+    {"--autoplay", Kind::Flag, "", "let the player bot play"},
+    {"--seed", Kind::Count, "S", "fix the random generator with seed S"},
+    {"--plain", Kind::Flag, "", "no sign-in; the account plays in plain mode"},
+    {"--window", Kind::Text, "NAME", "show the window NAME alone offscreen (with --screenshot)"},
+    {"--lang", Kind::Text, "CODE", "locale of the window preview (ja_JP, ru_RU, ...)"},
     {"--report", Kind::Text, "FILE", "write a run report (JSON) to FILE"},
     {"--offscreen", Kind::Flag, "", "render into an offscreen surface instead of a window"},
     {"--screenshot", Kind::Text, "FILE", "save the last frame as a PNG to FILE"},
@@ -76,8 +81,22 @@ ph::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
             o.headless = true;
         else if (name == "--frames")
             o.frames = count;
-        else if (name == "--level")
+        else if (name == "--level") {
+            if (count < 1) return ph::Fail("option '--level': levels start at 1");
             o.level = static_cast<int>(count);
+        } else if (name == "--levels") {
+            if (count < 1) return ph::Fail("option '--levels': play at least 1 level");
+            o.levels = static_cast<int>(count);
+        } else if (name == "--seed") {
+            if (count > 0xffffffffL)
+                return ph::Fail("option '--seed': '" + value + "' is too large");
+            o.seed = static_cast<std::uint32_t>(count);
+        } else if (name == "--plain")
+            o.plain = true;
+        else if (name == "--window")
+            o.window = value;
+        else if (name == "--lang")
+            o.lang = value;
         else if (name == "--autoplay")
             o.autoplay = true;
         else if (name == "--report")

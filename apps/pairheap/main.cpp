@@ -1,7 +1,13 @@
-// The game executable. It runs the game scene in a window, offscreen (for
-// screenshots) or headless (logic and physics only, as fast as it can); the
-// level start and the autoplay join as the game grows. `--demo-drop N`
-// drops N items into the tray to show the heap falling and settling.
+// The game executable. It runs the game in a window, offscreen (for
+// screenshots) or headless (logic and physics only, as fast as it can).
+//
+// Without options the game boots as it would on a phone: the boot object,
+// the loading window, then the home window, whose start button starts the
+// level the player is on. The developer options start a level at once from
+// the home state (--level), let the player bot play (--autoplay), play
+// several levels in a row (--levels), fix the random generator (--seed), play
+// without a server (--plain) and write a run report (--report). `--window`
+// shows one window alone; `--demo-drop N` drops N items into the tray.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,13 +17,20 @@
 
 #include "apps/pairheap/AppOptions.h"
 #include "apps/pairheap/DemoDrop.h"
-#include "engine/anim/anim.h"
+#include "apps/pairheap/RunReport.h"
+#include "apps/pairheap/WindowPreview.h"
 #include "engine/app/app.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/DevStart.h"
+#include "game/core/FlowServices.h"
+#include "game/core/GameEntry.h"
+#include "game/core/GameSceneSetup.h"
+#include "game/core/LevelRunner.h"
+#include "game/core/PlayerBot.h"
+#include "game/net/UserInfo.h"
 
 #ifndef PAIRHEAP_VERSION
 #define PAIRHEAP_VERSION "0.0.0"
@@ -25,20 +38,32 @@
 
 namespace {
 
-// Component types that prefabs may name, and asset kinds the resources may
-// hold. Registered once, before anything is loaded (a self-registering static
-// would be dropped by the linker).
-void RegisterTypes() {
-    ph::Animator::RegisterComponent();
-    ph::PhysicsWorld::RegisterComponents();
-    ph::RegisterRenderComponents();
-    ph::RegisterRenderAssets();
-}
+// Frames a level run may take before it is given up: ten minutes of game
+// time per level at 60 frames per second.
+constexpr long FramesPerLevelLimit = 60L * 60 * 10;
 
 ph::AppMode ModeOf(const AppOptions& options) {
     if (options.headless) return ph::AppMode::Headless;
     if (options.offscreen) return ph::AppMode::Offscreen;
     return ph::AppMode::Window;
+}
+
+// The level runner and the bot of the developer options, or none.
+LevelRunner* AddDeveloperPlay(const AppOptions& options, bool window) {
+    ph::Node* dev = ph::Engine::GetScene().CreateNode("Developer");
+    dev->AddComponent<DevStart>();
+    if (!options.level && !options.autoplay) return nullptr;
+    auto* runner = dev->AddComponent<LevelRunner>();
+    runner->startLevel = options.level;
+    runner->levelsToPlay = options.levels;
+    runner->declineContinues = options.autoplay;
+    // A person at the window keeps playing after the last counted level.
+    if (options.autoplay || !window) runner->onDone = [] { ph::App::Quit(); };
+    if (options.autoplay) {
+        auto* bot = dev->AddComponent<PlayerBot>();
+        bot->Seed(options.seed.value_or(1));
+    }
+    return runner;
 }
 
 int Run(const AppOptions& options) {
@@ -57,23 +82,47 @@ int Run(const AppOptions& options) {
         return 1;
     }
     ph::Time::SetTargetFrameRate(60);
+    if (options.seed) ph::Random::Seed(*options.seed);
 
     std::unique_ptr<DemoDrop> demo;
+    LevelRunner* runner = nullptr;
     if (options.demoDrop) {
-        ph::Result<DemoDrop> built = DemoDrop::Build(*options.demoDrop, 7);
+        ph::Result<DemoDrop> built = DemoDrop::Build(*options.demoDrop, options.seed.value_or(7));
         if (!built) {
             std::fprintf(stderr, "pairheap: %s\n", built.Error().c_str());
             return 1;
         }
         demo = std::make_unique<DemoDrop>(std::move(built).Value());
+    } else {
+        if (options.plain) {
+            // No sign-in: the loading window skips it and the account plays
+            // in plain mode.
+            UserInfo::SetPlainMode(true);
+            UserInfo::N1 = 1;
+        }
+        if (auto built = GameSceneSetup::Build({.boot = true}); !built) {
+            std::fprintf(stderr, "pairheap: %s\n", built.Error().c_str());
+            return 1;
+        }
+        (*app)->SetPauseListener([](bool paused) {
+            if (GameEntry* entry = GameEntry::Instance()) entry->OnApplicationPause(paused);
+        });
+        runner = AddDeveloperPlay(options, config.mode == ph::AppMode::Window);
     }
 
     const bool window = config.mode == ph::AppMode::Window;
-    const long frames = options.frames.value_or(window ? -1 : 600);
+    long frames = options.frames.value_or(window ? -1 : 600);
+    if (runner && !options.frames) frames = window ? -1 : FramesPerLevelLimit * options.levels;
+
+    RunReport report;
     long ran = 0;
     for (; !(*app)->ShouldQuit() && (frames < 0 || ran < frames); ++ran) {
         if (ph::Input::BackPressed()) ph::App::Quit();
+        const double before = RunReport::ThreadCpuMs();
         (*app)->RunFrame();
+        report.AddFrame(RunReport::ThreadCpuMs() - before);
+        if (ph::Renderer* renderer = (*app)->GetRenderer())
+            report.drawCalls = std::max(report.drawCalls, renderer->Stats().drawCalls);
     }
 
     std::printf("pairheap: ran %ld frames (%.2f s of game time)\n", ran,
@@ -83,6 +132,17 @@ int Run(const AppOptions& options) {
         std::printf("pairheap: %d items dropped, %d still moving, lowest at y = %.2f\n", s.items,
                     s.awakeBodies, static_cast<double>(s.lowestY));
     }
+    if (runner) {
+        report.levelsPassed = runner->LevelsPassed();
+        report.levelsFailed = runner->LevelsFailed();
+        for (const LevelRunner::LevelResult& r : runner->results)
+            std::printf("pairheap: level %d %s, %.1f s left, %d stars, %.1f s played\n", r.level,
+                        r.passed ? "passed" : "failed", static_cast<double>(r.timeLeft), r.stars,
+                        static_cast<double>(r.playTime));
+        std::printf("pairheap: %d levels passed, %d failed%s\n", report.levelsPassed,
+                    report.levelsFailed, runner->Done() ? "" : " (the run stopped before its end)");
+    }
+    int status = 0;
     if (ph::Renderer* renderer = (*app)->GetRenderer()) {
         const ph::RenderStats& s = renderer->Stats();
         std::printf("pairheap: %d draw calls (%d shadow, %d opaque) in the last frame\n",
@@ -90,17 +150,29 @@ int Run(const AppOptions& options) {
         if (!options.screenshot.empty()) {
             if (auto r = renderer->Screenshot(options.screenshot); !r) {
                 std::fprintf(stderr, "pairheap: %s\n", r.Error().c_str());
-                return 1;
+                status = 1;
+            } else {
+                std::printf("pairheap: wrote %s\n", options.screenshot.c_str());
             }
-            std::printf("pairheap: wrote %s\n", options.screenshot.c_str());
         }
     } else if (!options.screenshot.empty()) {
         std::fprintf(stderr,
                      "pairheap: --screenshot needs a picture: use --offscreen or a window\n");
-        return 2;
+        status = 2;
     }
+    if (!options.report.empty()) {
+        report.peakRssMB = RunReport::PeakRssMB();
+        if (auto written = report.Write(options.report); !written) {
+            std::fprintf(stderr, "pairheap: %s\n", written.Error().c_str());
+            status = 1;
+        } else {
+            std::printf("pairheap: report written to %s\n", options.report.c_str());
+        }
+    }
+    if (status == 0 && runner && !runner->Done()) status = 3;
+    std::fflush(stdout);
     ph::Engine::Reset();
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -122,7 +194,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        RegisterTypes();
+        GameSceneSetup::RegisterComponents();
         if (!options.settings.empty()) {
             ph::Result<ph::Settings> settings = ph::Settings::Load(options.settings);
             if (!settings) {
@@ -130,6 +202,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ph::Settings::SetCurrent(std::move(settings).Value());
+        }
+        if (!options.window.empty()) {
+            WindowPreviewOptions preview;
+            preview.window = options.window;
+            if (!options.lang.empty()) preview.locale = options.lang;
+            preview.screenshot = options.screenshot;
+            if (options.frames) preview.frames = static_cast<int>(*options.frames);
+            return RunWindowPreview(preview);
         }
         return Run(options);
     } catch (const std::exception& e) {

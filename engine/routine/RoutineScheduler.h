@@ -75,7 +75,10 @@ private:
     };
 
     static RoutineScheduler& Instance();
-    bool Valid(Waiter w) const { return w.slot < records_.size() && records_[w.slot].id == w.id; }
+    // Id 0 marks a free record, so an empty handle never names one.
+    bool Valid(Waiter w) const {
+        return w.id != 0 && w.slot < records_.size() && records_[w.slot].id == w.id;
+    }
     // Counts a record out of the live ones, once, when it ends or is stopped.
     void MarkEnded(const Record& r) {
         if (!r.stopRequested && !r.finished) --liveCount_;

@@ -16,6 +16,25 @@ TEST(AppOptions, ParsesFlagsAndValues) {
     EXPECT_FALSE(o->autoplay);
 }
 
+TEST(AppOptions, ParsesTheLevelRunOptions) {
+    auto o = AppOptions::Parse({"--plain", "--autoplay", "--level", "3", "--levels", "5", "--seed",
+                                "4294967295", "--window", "GameWindow", "--lang=ru"});
+    ASSERT_TRUE(o) << o.Error();
+    EXPECT_TRUE(o->plain);
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->level, 3);
+    EXPECT_EQ(o->levels, 5);
+    EXPECT_EQ(o->seed, 4294967295u);
+    EXPECT_EQ(o->window, "GameWindow");
+    EXPECT_EQ(o->lang, "ru");
+
+    auto plainDefaults = AppOptions::Parse({});
+    ASSERT_TRUE(plainDefaults);
+    EXPECT_EQ(plainDefaults->levels, 1);
+    EXPECT_FALSE(plainDefaults->seed);
+    EXPECT_FALSE(plainDefaults->plain);
+}
+
 TEST(AppOptions, RejectsWithAReason) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -24,6 +43,11 @@ TEST(AppOptions, RejectsWithAReason) {
         {{"--frames", "-3"}, "'-3' is not a whole number"},
         {{"--headless=yes"}, "takes no value"},
         {{"--report="}, "needs a value"},
+        {{"--level", "0"}, "levels start at 1"},
+        {{"--levels", "0"}, "at least 1 level"},
+        {{"--seed", "4294967296"}, "too large"},
+        {{"--plain=1"}, "takes no value"},
+        {{"--window"}, "needs a value NAME"},
     };
     for (const auto& [args, expected] : cases) {
         auto o = AppOptions::Parse(args);
@@ -34,8 +58,10 @@ TEST(AppOptions, RejectsWithAReason) {
 
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptions::Usage();
-    for (const char* name : {"--headless", "--frames N", "--version", "--help", "--level N",
-                             "--autoplay", "--report FILE", "--offscreen", "--screenshot FILE"})
+    for (const char* name :
+         {"--headless", "--frames N", "--version", "--help", "--level N", "--autoplay",
+          "--report FILE", "--offscreen", "--screenshot FILE", "--levels K", "--seed S", "--plain",
+          "--window NAME", "--lang CODE", "--demo-drop N"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -1,0 +1,73 @@
+#include "game/core/GameSceneSetup.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/UiRegistry.h"
+#include "game/core/DevStart.h"
+#include "game/core/GameController.h"
+#include "game/core/GameEntry.h"
+#include "game/core/LevelRunner.h"
+#include "game/core/PlayComponents.h"
+#include "game/core/PlayerBot.h"
+#include "game/localisation/LocalizationRegistry.h"
+#include "game/screens/ScreenWindows.h"
+#include "game/ui/RegisterUIFramework.h"
+#include "game/ui/UIConstant.h"
+#include "game/ui/UIManager.h"
+#include "game/util/resources/AssetBundleManager.h"
+#include "game/util/resources/ResourceManager.h"
+#include "game/util/widgets/WidgetsRegistry.h"
+
+namespace GameSceneSetup {
+
+void RegisterComponents() {
+    ph::Animator::RegisterComponent();
+    ph::PhysicsWorld::RegisterComponents();
+    ph::RegisterRenderComponents();
+    ph::RegisterRenderAssets();
+    ph::RegisterUiComponents();
+    RegisterUIFramework();
+    RegisterLocalizationComponents();
+    RegisterWidgetComponents();
+    RegisterScreenWindows();
+    RegisterPlayComponents();
+    ph::ComponentRegistry::Register<GameController>(GameController::ClassName);
+    ph::ComponentRegistry::Register<GameEntry>(GameEntry::ClassName);
+    ph::ComponentRegistry::Register<PlayerBot>("PlayerBot");
+    ph::ComponentRegistry::Register<LevelRunner>("LevelRunner");
+    ph::ComponentRegistry::Register<DevStart>("DevStart");
+}
+
+ph::Result<void> Build(const Options& options) {
+    ph::Node* scene = ResourceManager::LoadAsset<ph::Node>(PlayScene, true);
+    if (!scene) return ph::Fail(std::string("the play scene '") + PlayScene + "' cannot be made");
+    UIManager* ui = ResourceManager::LoadAsset<UIManager>(UIConstant::PathUIRoot, true);
+    if (!ui) {
+        ph::Engine::GetScene().DestroyImmediate(scene);
+        return ph::Fail(std::string("the UI root '") + UIConstant::PathUIRoot + "' cannot be made");
+    }
+
+    ph::Node* game = ph::Engine::GetScene().CreateNode("Game");
+    GameController* controller = game->AddComponent<GameController>();
+    if (options.boot) {
+        game->AddComponent<GameEntry>();
+    } else {
+        // The boot's steps that play needs, without its windows.
+        ph::Input::SetMultiTouchEnabled(false);
+        ph::PhysicsWorld::ScaleGravity(2);
+        ui->UpdateResolution();
+        controller->InitGame();
+        AssetBundleManager::Instance()->Load();
+    }
+    return {};
+}
+
+bool WindowsReady() {
+    return AssetBundleManager::Instance()->IsInited();
+}
+
+}  // namespace GameSceneSetup
