@@ -31,6 +31,8 @@
 #include "game/core/LevelRunner.h"
 #include "game/core/PlayerBot.h"
 #include "game/net/UserInfo.h"
+#include "game/tools/cheat/Cheat.h"
+#include "hosts/desktop/DesktopHost.h"
 
 #ifndef PAIRHEAP_VERSION
 #define PAIRHEAP_VERSION "0.0.0"
@@ -100,6 +102,13 @@ int Run(const AppOptions& options) {
             UserInfo::SetPlainMode(true);
             UserInfo::N1 = 1;
         }
+        // The desktop stands in for the phone's host activity: adverts,
+        // analytics, attribution, locale, vibration.
+        DesktopHost& host = DesktopHost::InstallDefault();
+        if (!options.lang.empty()) host.SetLocale(options.lang);
+        host.SetPauseListener([](bool paused) {
+            if (GameEntry* entry = GameEntry::Instance()) entry->OnApplicationPause(paused);
+        });
         if (auto built = GameSceneSetup::Build({.boot = true}); !built) {
             std::fprintf(stderr, "pairheap: %s\n", built.Error().c_str());
             return 1;
@@ -108,6 +117,9 @@ int Run(const AppOptions& options) {
             if (GameEntry* entry = GameEntry::Instance()) entry->OnApplicationPause(paused);
         });
         runner = AddDeveloperPlay(options, config.mode == ph::AppMode::Window);
+        // The debug overlay (F12 or a three-finger tap) in developer builds.
+        if constexpr (Cheat::InDeveloperBuild)
+            ph::Engine::GetScene().KeepAcrossLoads(Cheat::Instance()->GetNode());
     }
 
     const bool window = config.mode == ph::AppMode::Window;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameSystem.h"
+#include "game/host/HostBridge.h"
+#include "game/localisation/HostLanguageCodes.h"
 #include "game/net/UserInfo.h"
 #include "game/util/Dbg.h"
 
@@ -14,9 +16,15 @@ namespace {
 
 FlowServices StandIns() {
     FlowServices s;
-    s.InitHost = [] {};
-    s.NotchHeight = [] { return 0; };
-    s.Vibrate = [](std::int64_t) {};
+    s.InitHost = [] {
+        InstallHostBridge();
+        // The texts follow the language the host reports from now on.
+        HostLanguageCodes::SetSource([] {
+            return HostLanguageCodes{PlatformController::Language(), PlatformController::Country()};
+        });
+    };
+    s.NotchHeight = [] { return PlatformController::GetNotchHeight(); };
+    s.Vibrate = [](std::int64_t ms) { PlatformController::Vibrator(0, ms, -1); };
     s.GetUnixTime = [](const FlowServices::TimeAnswer& answer) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         if (answer)
@@ -28,9 +36,9 @@ FlowServices StandIns() {
         if (success) success();
     };
     s.TraceEvent = [](const std::string& name, const std::string& json) {
-        Dbg::LogFormat("event {0} {1}", name, json);
+        AnalysisController::TraceEvent(name, json);
     };
-    s.OnApplicationResume = [] {};
+    s.OnApplicationResume = [] { AdHelper::OnApplicationResume(); };
     return s;
 }
 

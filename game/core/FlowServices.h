@@ -1,15 +1,16 @@
 // FlowServices: the calls the game flow makes into parts of the game that
 // come later (the Android host bridge, the game and time servers, analytics,
 // adverts) and the few account values it reads. Each entry does the least
-// that lets a game go on until the real part takes its place:
+// that lets a game go on until the real part takes its place; the host
+// bridge's entries are its own:
 //
-//   InitHost            PlatformController.Init           nothing
-//   NotchHeight         PlatformController.GetNotchHeight 0 (no notch)
-//   Vibrate             PlatformController.Vibrator       nothing
+//   InitHost            the host bridge and the host's language codes
+//   NotchHeight         PlatformController.GetNotchHeight
+//   Vibrate             PlatformController.Vibrator
 //   GetUnixTime         NetManager.GetUnixTime            status 200, local clock
 //   PassMission         NetManager.PassMission            success at once
-//   TraceEvent          AnalysisController.TraceEvent     a debug log line
-//   OnApplicationResume AdHelper.OnApplicationResume      nothing
+//   TraceEvent          AnalysisController.TraceEvent
+//   OnApplicationResume AdHelper.OnApplicationResume
 //
 // and UserInfoStandIn, the account values the flow reads, which are the
 // account record's own (UserInfo.N1 and its server-side level counter). The

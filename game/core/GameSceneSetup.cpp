@@ -1,6 +1,7 @@
 #include "game/core/GameSceneSetup.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -10,9 +11,12 @@
 #include "game/core/DevStart.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEntry.h"
+#include "game/core/ItemManager.h"
 #include "game/core/LevelRunner.h"
 #include "game/core/PlayComponents.h"
 #include "game/core/PlayerBot.h"
+#include "game/host/AdController.h"
+#include "game/host/AdHelper.h"
 #include "game/localisation/LocalizationRegistry.h"
 #include "game/screens/ScreenWindows.h"
 #include "game/ui/RegisterUIFramework.h"
@@ -27,6 +31,7 @@ namespace GameSceneSetup {
 void RegisterComponents() {
     ph::Animator::RegisterComponent();
     ph::PhysicsWorld::RegisterComponents();
+    ph::RegisterAudioComponents();
     ph::RegisterRenderComponents();
     ph::RegisterRenderAssets();
     ph::RegisterUiComponents();
@@ -49,6 +54,12 @@ ph::Result<void> Build(const Options& options) {
     if (!ui) {
         ph::Engine::GetScene().DestroyImmediate(scene);
         return ph::Fail(std::string("the UI root '") + UIConstant::PathUIRoot + "' cannot be made");
+    }
+
+    // The interstitial after every 60th pair comes from the ad layer.
+    if (ItemManager* items = scene->GetComponentInChildren<ItemManager>(true)) {
+        items->isInterstitialAdReady = [] { return AdController::IsInterstitialAdReady(); };
+        items->onRemove60Group = [] { AdHelper::OnRemove60Group(); };
     }
 
     ph::Node* game = ph::Engine::GetScene().CreateNode("Game");
