@@ -1,10 +1,12 @@
 #include "game/screens/BoxOutWindow.h"
 
-#include "engine/ui/Button.h"
+#include "game/core/GameController.h"
+#include "game/host/VideoReason.h"
 
-void BoxOutWindow::Init(AnimatorUpdateMode animatorUpdate) {
-    UIBaseWindow::Init(animatorUpdate);
-    btnWatchVideo = FindPart<ph::Button>("btnWatchVideo");
-    btnCostCoin = FindPart<ph::Button>("btnCostCoin");
-    btnClose = FindPart<ph::Button>("btnClose");
+const char* BoxOutWindow::VideoReasonName() const {
+    return VideoReason::boxOut;
+}
+
+void BoxOutWindow::Continue() {
+    GameController::Instance()->ContinueGameByClearBox();
 }

@@ -3,21 +3,15 @@
 // node name once, at registration.
 #pragma once
 
-#include "game/ui/UIBaseWindow.h"
+#include "game/screens/ContinueOfferWindow.h"
 
-namespace ph {
-class Button;
-}  // namespace ph
-
-class BoxOutWindow : public UIBaseWindow {
+class BoxOutWindow : public ContinueOfferWindow {
 public:
     static constexpr const char* Name = "BoxOutWindow";
     const char* WindowClassName() const override { return Name; }
-    ::WindowType WindowType() const override { return ::WindowType::Popup; }
-    void Init(AnimatorUpdateMode animatorUpdate) override;
 
-    // --- authored parts ---
-    ph::Button* btnWatchVideo = nullptr;
-    ph::Button* btnCostCoin = nullptr;
-    ph::Button* btnClose = nullptr;
+protected:
+    const char* VideoReasonName() const override;
+    // the result area emptied back into the heap.
+    void Continue() override;
 };

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "game/screens/ChestInfo.h"
+#include "game/screens/RewardInfo.h"
 #include "game/ui/UIBaseWindow.h"
 
 namespace ph {
@@ -18,7 +20,19 @@ public:
     static constexpr const char* Name = "ChestOpenWindow";
     const char* WindowClassName() const override { return Name; }
     ::WindowType WindowType() const override { return ::WindowType::Popup; }
+    // Binds the parts, gathers the reward lists and wires the claim.
     void Init(AnimatorUpdateMode animatorUpdate) override;
+    // The parameter's content is a ChestInfo: the chest's pictures and its rewards.
+    void Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,
+              const std::string& showTrigger) override;
+    // Pays the rewards, advances the chest row and closes.
+    void OnClickClaim();
+    // Called by the opening animation: the chest sound.
+    void OnRewardsShown();
+
+    // The chest shown, and its non-zero rewards in order: hints, freezes, coins.
+    ChestInfo chestInfo;
+    std::vector<RewardInfo> rewardInfos;
 
     // --- authored parts ---
     ph::Button* btnClaim = nullptr;
@@ -43,4 +57,11 @@ public:
     // The three image lists and three text lists, in layout order.
     std::vector<std::vector<ph::UiImage*>> imgRewards;
     std::vector<std::vector<ph::Text*>> txtRewards;
+
+protected:
+    // The animation events ("OnRewardsShown").
+    bool HandleMessage(std::string_view method, std::string_view arg) override;
+
+private:
+    void BuildRewards();
 };

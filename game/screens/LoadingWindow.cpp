@@ -7,6 +7,9 @@
 #include "engine/routine/Routines.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/host/AnalysisController.h"
+#include "game/net/NetManager.h"
+#include "game/net/UserInfo.h"
 #include "game/screens/MainWindow.h"
 #include "game/ui/UIManager.h"
 #include "game/util/CompositeFormat.h"
@@ -19,9 +22,13 @@ void LoadingWindow::Init(AnimatorUpdateMode animatorUpdate) {
 }
 
 void LoadingWindow::Start() {
-    // Stand-in for the sign-in on the game server, which is not there yet:
-    // the player counts as signed in, so the bar and the bundles decide.
-    logined = true;
+    if (UserInfo::PlainMode()) {
+        // No game server in this run: the account plays in plain mode.
+        UserInfo::N1 = 1;
+        logined = true;
+    } else {
+        RegistOrLogin();
+    }
     ph::Routines::Start(*this, Progress());
     ph::Routines::Start(*this, LoadBundles());
 }
@@ -54,6 +61,35 @@ ph::Routine LoadingWindow::LoadBundles() {
     while (!bundles->IsInited()) co_await ph::EndOfFrame();
     isLoadedAssetBundle = true;
     if (Ready()) Completed();
+}
+
+void LoadingWindow::RegistOrLogin() {
+    const bool timeKnown = UserInfo::Ts() != 0;
+    if (timeKnown && !UserInfo::UserToken().empty()) {
+        NetManager::Instance()->Login([this] { LoginSuccess(); }, [this] { RegistOrLogin(); });
+        return;
+    }
+    if (timeKnown && AnalysisController::Received) {
+        Regist();
+        return;
+    }
+    ph::Routines::Start(*this, WaitForSignInNeeds());
+}
+
+void LoadingWindow::Regist() {
+    NetManager::Instance()->Regist([this] { LoginSuccess(); }, [this] { RegistOrLogin(); });
+}
+
+ph::Routine LoadingWindow::WaitForSignInNeeds() {
+    UIManager::Instance()->ShowWindow("NetLoadingWindow");
+    while (!(AnalysisController::Received && UserInfo::Ts() != 0)) co_await ph::EndOfFrame();
+    UIManager::Instance()->HideWindow("NetLoadingWindow");
+    RegistOrLogin();
+}
+
+void LoadingWindow::LoginSuccess() {
+    logined = true;
+    if (loaded && isLoadedAssetBundle) Completed();
 }
 
 void LoadingWindow::Completed() {

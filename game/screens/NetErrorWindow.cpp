@@ -1,6 +1,7 @@
 #include "game/screens/NetErrorWindow.h"
 
 #include "engine/ui/Button.h"
+#include "game/util/widgets/ButtonExtension.h"
 
 void NetErrorWindow::Init(AnimatorUpdateMode animatorUpdate) {
     UIBaseWindow::Init(animatorUpdate);
@@ -8,7 +9,7 @@ void NetErrorWindow::Init(AnimatorUpdateMode animatorUpdate) {
 }
 
 void NetErrorWindow::Start() {
-    if (btnRetry) btnRetry->onClick.AddListener([this] { OnClickRetry(); });
+    if (btnRetry) ButtonExtension::AddListener(btnRetry, [this] { OnClickRetry(); });
 }
 
 void NetErrorWindow::OnClickRetry() {

@@ -15,7 +15,12 @@ public:
     static constexpr const char* Name = "PauseWindow";
     const char* WindowClassName() const override { return Name; }
     ::WindowType WindowType() const override { return ::WindowType::Popup; }
+    // Binds the parts and wires the buttons.
     void Init(AnimatorUpdateMode animatorUpdate) override;
+    // Close and continue: the game resumes (the paused freeze sound stays paused).
+    void OnClickContinue();
+    // Home without stars.
+    void OnClickHome();
 
     // --- authored parts ---
     ph::Button* btnClose = nullptr;
@@ -24,4 +29,8 @@ public:
     ph::Toggle* toggleMusic = nullptr;
     ph::Toggle* toggleSound = nullptr;
     ph::Toggle* toggleVibration = nullptr;
+
+protected:
+    // The first show: the toggles wired and set from the settings, only this once.
+    void Start() override;
 };

@@ -17,7 +17,14 @@ public:
     static constexpr const char* Name = "RateUsWindow";
     const char* WindowClassName() const override { return Name; }
     ::WindowType WindowType() const override { return ::WindowType::Popup; }
+    // Binds the parts; the buttons are wired at the first show.
     void Init(AnimatorUpdateMode animatorUpdate) override;
+    // Chooses `count` stars: submit becomes possible and the chosen parts show.
+    void SelectStars(int count);
+    // The chosen stars lit, the others unlit.
+    void RefreshStars();
+    // All stars chosen: the store page; in every case the window closes.
+    void OnClickSubmit();
 
     // --- authored parts ---
     // The star buttons in order (the children of "btnStars").
@@ -32,4 +39,8 @@ public:
     ph::Button* btnClose = nullptr;
     ph::Button* btnNo = nullptr;
     ph::Node* ratePos = nullptr;
+
+protected:
+    // The first show: the buttons wired and the stars shown.
+    void Start() override;
 };

@@ -1,6 +1,7 @@
 #include "game/screens/ScreenWindows.h"
 
 #include "game/screens/BoxOutWindow.h"
+#include "game/screens/CashAndCoinDisplay.h"
 #include "game/screens/ChestOpenWindow.h"
 #include "game/screens/FailedWindow.h"
 #include "game/screens/GameWindow.h"
@@ -16,8 +17,11 @@
 #include "game/screens/SuccessWindow.h"
 #include "game/screens/TimeOutWindow.h"
 #include "game/screens/VideoShopWindow.h"
+#include "game/util/widgets/WidgetsRegistry.h"
 
 void RegisterScreenWindows() {
+    // The window prefabs carry the widgets too (the home window's star flight).
+    RegisterWidgetComponents();
     RegisterWindowClass<LoadingWindow>();
     RegisterWindowClass<MainWindow>();
     RegisterWindowClass<GameWindow>();
@@ -34,4 +38,5 @@ void RegisterScreenWindows() {
     RegisterWindowClass<PaypelWindow>();
     RegisterWindowClass<NetErrorWindow>();
     RegisterWindowClass<NetLoadingWindow>();
+    ph::ComponentRegistry::Register<CashAndCoinDisplay>(CashAndCoinDisplay::Name);
 }

@@ -1,5 +1,6 @@
 // ScreenWindows: every window class of the game in the component registry,
-// under its Name, so window prefabs can carry them. Call once at start, after
+// under its Name, so window prefabs can carry them, with the widgets and the
+// cash-and-coin display the prefabs carry. Call once at start, after
 // RegisterUIFramework. A new window class adds one line here.
 #pragma once
 

@@ -1,10 +1,12 @@
 #include "game/screens/TimeOutWindow.h"
 
-#include "engine/ui/Button.h"
+#include "game/core/GameController.h"
+#include "game/host/VideoReason.h"
 
-void TimeOutWindow::Init(AnimatorUpdateMode animatorUpdate) {
-    UIBaseWindow::Init(animatorUpdate);
-    btnWatchVideo = FindPart<ph::Button>("btnWatchVideo");
-    btnCostCoin = FindPart<ph::Button>("btnCostCoin");
-    btnClose = FindPart<ph::Button>("btnClose");
+const char* TimeOutWindow::VideoReasonName() const {
+    return VideoReason::timeOut;
+}
+
+void TimeOutWindow::Continue() {
+    GameController::Instance()->ContinueGameByAddTime();
 }

@@ -3,21 +3,15 @@
 // node name once, at registration.
 #pragma once
 
-#include "game/ui/UIBaseWindow.h"
+#include "game/screens/ContinueOfferWindow.h"
 
-namespace ph {
-class Button;
-}  // namespace ph
-
-class TimeOutWindow : public UIBaseWindow {
+class TimeOutWindow : public ContinueOfferWindow {
 public:
     static constexpr const char* Name = "TimeOutWindow";
     const char* WindowClassName() const override { return Name; }
-    ::WindowType WindowType() const override { return ::WindowType::Popup; }
-    void Init(AnimatorUpdateMode animatorUpdate) override;
 
-    // --- authored parts ---
-    ph::Button* btnWatchVideo = nullptr;
-    ph::Button* btnCostCoin = nullptr;
-    ph::Button* btnClose = nullptr;
+protected:
+    const char* VideoReasonName() const override;
+    // 60 more seconds on the clock.
+    void Continue() override;
 };

@@ -3,6 +3,7 @@
 // name once, at registration.
 #pragma once
 
+#include "game/screens/RewardInfo.h"
 #include "game/ui/UIBaseWindow.h"
 
 namespace ph {
@@ -16,7 +17,19 @@ public:
     static constexpr const char* Name = "VideoShopWindow";
     const char* WindowClassName() const override { return Name; }
     ::WindowType WindowType() const override { return ::WindowType::Popup; }
+    // Binds the parts and wires the buttons.
     void Init(AnimatorUpdateMode animatorUpdate) override;
+    // The content is the RewardInfo on offer; the hide action runs when the
+    // window closes, with a reward or without.
+    void Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,
+              const std::string& showTrigger) override;
+    // One video for the reward; tips for the daily strength limit and for no video.
+    void OnClickWatchVideo();
+    // Closes with the hide action.
+    void OnClickClose();
+
+    // The reward on offer in this show.
+    RewardInfo rewardInfo;
 
     // --- authored parts ---
     ph::Button* btnClose = nullptr;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/regex/Regex.h"
+
 namespace {
 
 // Digits least significant first, as the schoolbook steps work on them.
@@ -167,4 +169,11 @@ std::string StringExtensions::ToUnitString(std::string_view a) {
     text.append(a.substr(headLength, 2));
     text += units[i];
     return text;
+}
+
+bool StringExtensions::IsEmail(std::string_view email) {
+    static const ph::Regex pattern(
+        R"(([a-zA-Z0-9_\.\-])+\@(([a-zA-Z0-9\-])+\.)+([a-zA-Z0-9]{2,5})+)");
+    if (email.size() > MaxEmailBytes) return false;
+    return pattern.Search(email);
 }

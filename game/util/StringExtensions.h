@@ -9,6 +9,7 @@
 // form (IsEmail) joins this class with that form.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -46,4 +47,13 @@ public:
     // "ZZ"). Below 1000 the text itself; past the last unit "ZZ" the head
     // grows: 999 gives "999", 1000 "1.00K", 1234567 "1.23M".
     static std::string ToUnitString(std::string_view a);
+
+    // True when `email` contains, anywhere, a match of
+    // "([a-zA-Z0-9_\.\-])+\@(([a-zA-Z0-9\-])+\.)+([a-zA-Z0-9]{2,5})+": a run of
+    // letters, digits, "_", "." or "-", an "@", one or more labels each
+    // followed by ".", and two or more letters or digits. Texts longer than
+    // MaxEmailBytes are refused without a search. The search runs in linear
+    // time, whatever the text.
+    static constexpr std::size_t MaxEmailBytes = 254;
+    static bool IsEmail(std::string_view email);
 };
