@@ -6,6 +6,7 @@
 #include "engine/core/FrameSystem.h"
 #include "game/host/HostBridge.h"
 #include "game/localisation/HostLanguageCodes.h"
+#include "game/net/NetManager.h"
 #include "game/net/UserInfo.h"
 #include "game/util/Dbg.h"
 
@@ -26,13 +27,16 @@ FlowServices StandIns() {
     s.NotchHeight = [] { return PlatformController::GetNotchHeight(); };
     s.Vibrate = [](std::int64_t ms) { PlatformController::Vibrator(0, ms, -1); };
     s.GetUnixTime = [](const FlowServices::TimeAnswer& answer) {
+        if (!UserInfo::PlainMode()) return NetManager::Instance()->GetServerTime(answer);
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         if (answer)
             answer(200,
                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
     };
-    s.PassMission = [](std::int32_t, const std::function<void()>& success,
-                       const std::function<void()>&) {
+    s.PassMission = [](std::int32_t mission, const std::function<void()>& success,
+                       const std::function<void()>& error) {
+        if (!UserInfo::PlainMode())
+            return NetManager::Instance()->PassMission(success, error, mission);
         if (success) success();
     };
     s.TraceEvent = [](const std::string& name, const std::string& json) {

@@ -18,6 +18,7 @@
 #include "game/host/AdController.h"
 #include "game/host/AdHelper.h"
 #include "game/localisation/LocalizationRegistry.h"
+#include "game/net/NetComponents.h"
 #include "game/screens/ScreenWindows.h"
 #include "game/ui/RegisterUIFramework.h"
 #include "game/ui/UIConstant.h"
@@ -39,6 +40,7 @@ void RegisterComponents() {
     RegisterLocalizationComponents();
     RegisterWidgetComponents();
     RegisterScreenWindows();
+    RegisterNetComponents();
     RegisterPlayComponents();
     ph::ComponentRegistry::Register<GameController>(GameController::ClassName);
     ph::ComponentRegistry::Register<GameEntry>(GameEntry::ClassName);

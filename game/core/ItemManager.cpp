@@ -322,7 +322,6 @@ void ItemManager::HandleTouches() {
             if (auto hit = ph::PhysicsWorld::Raycast(ray.origin, ray.direction, TouchRayLength,
                                                      ph::LayerMask::GetMask({"Item"}), true))
                 hitItem = hit->node->GetComponentInParent<Item>();
-            if (!hitItem) hitItem = ResultItemOnRay(ray);
         }
         if (hitItem) {
             curSelectedItem = hitItem;
@@ -353,40 +352,6 @@ void ItemManager::HandleTouches() {
             Unselect();
         }
     }
-}
-
-Item* ItemManager::ResultItemOnRay(const ph::Ray& ray) const {
-    // The physics ray does not find the trigger bodies of items resting in
-    // a slot, so those are tested against their drawn boxes.
-    Item* nearest = nullptr;
-    float nearestDistance = TouchRayLength;
-    for (Item* item : resultCells) {
-        ph::Bounds box;
-        for (const ph::MeshRenderer* r : item->meshRenderers) box.Encapsulate(r->WorldBounds());
-        if (box.Empty()) continue;
-        float enter = 0;
-        float leave = TouchRayLength;
-        bool crosses = true;
-        for (int axis = 0; axis < 3 && crosses; ++axis) {
-            const float o = ray.origin[axis];
-            const float d = ray.direction[axis];
-            if (std::abs(d) < 1e-6f) {
-                crosses = o >= box.min[axis] && o <= box.max[axis];
-                continue;
-            }
-            float t0 = (box.min[axis] - o) / d;
-            float t1 = (box.max[axis] - o) / d;
-            if (t0 > t1) std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            leave = std::min(leave, t1);
-            crosses = enter <= leave;
-        }
-        if (crosses && enter < nearestDistance) {
-            nearest = item;
-            nearestDistance = enter;
-        }
-    }
-    return nearest;
 }
 
 void ItemManager::Unselect() {

@@ -179,8 +179,6 @@ private:
     void StopHandAnimation();
 
     void HandleTouches();
-    // The item of the result area the ray passes through, or null.
-    Item* ResultItemOnRay(const ph::Ray& ray) const;
     void Unselect();
     bool TakesTouches() const;
 

@@ -5,28 +5,41 @@
 #include "engine/core/FrameSystem.h"
 #include "game/core/FlowServices.h"
 #include "game/core/GameEntry.h"
+#include "game/net/FlyStengthIcon.h"
+#include "game/net/NetManager.h"
+#include "game/net/UserInfo.h"
 #include "game/util/Dbg.h"
 
 namespace {
 
 ScreenServices StandIns() {
     ScreenServices s;
-    s.N1 = [] { return UserInfoStandIn::N1; };
-    s.ServerLevel = [] { return UserInfoStandIn::Level; };
-    s.PassReward = [] { return PassRewardInfo{}; };
-    s.Strength = [] { return std::int32_t{0}; };
-    s.DailyADStrength = [] { return std::int32_t{0}; };
-    s.Usd = [] { return std::int64_t{0}; };
-    s.CostStrength = [](std::function<void()> success, std::function<void()>) {
+    s.N1 = [] { return UserInfo::N1; };
+    s.ServerLevel = [] { return UserInfo::CurLevel; };
+    s.PassReward = [] { return UserInfo::passRewardInfo; };
+    s.Strength = [] { return UserInfo::Strength; };
+    s.DailyADStrength = [] { return UserInfo::DailyADStrength; };
+    s.Usd = [] { return std::int64_t{UserInfo::Usd}; };
+    // The server's calls, or (a run without a server) success at once.
+    s.CostStrength = [](std::function<void()> success, std::function<void()> error) {
+        if (!UserInfo::PlainMode())
+            return NetManager::Instance()->CostStrength(std::move(success), std::move(error));
         if (success) success();
     };
-    s.WatchVideoAddStrength = [](std::function<void()> success, std::function<void()>) {
+    s.WatchVideoAddStrength = [](std::function<void()> success, std::function<void()> error) {
+        if (!UserInfo::PlainMode())
+            return NetManager::Instance()->WatchVideoAddStrength(std::move(success),
+                                                                 std::move(error));
         if (success) success();
     };
-    s.FlyStrengthIcon = [](std::function<void()> arrived, ph::Node*) {
+    s.FlyStrengthIcon = [](std::function<void()> arrived, ph::Node* target) {
+        if (FlyStengthIcon::Instance)
+            return FlyStengthIcon::Instance->Fly(std::move(arrived), target);
         if (arrived) arrived();
     };
-    s.ResetStrengthIcon = [] {};
+    s.ResetStrengthIcon = [] {
+        if (FlyStengthIcon::Instance) FlyStengthIcon::Instance->ResetPos();
+    };
     s.OpenUrl = [](const std::string& address) {
         auto opened = ph::App::OpenUrl(address);
         if (!opened) Dbg::LogError("cannot open " + address + ": " + opened.Error());

@@ -1,23 +1,19 @@
 // ScreenServices: what the screens read of the player's server account and
-// the calls they make into parts that come later (the game-server client,
-// the strength icon) or that tests watch (the store page). Each entry does
-// the least that lets the screens work until the real part takes its place:
+// the calls they make into the game-server client, the strength icon and the
+// store page, gathered in one place so tests can watch or replace them:
 //
-//   N1                   UserInfo.N1             UserInfoStandIn::N1
-//   ServerLevel          UserInfo.CurLevel       UserInfoStandIn::Level
-//   PassReward           UserInfo.passRewardInfo none (This 0, Type 0)
-//   Strength             UserInfo.Strength       0
-//   DailyADStrength      UserInfo.DailyADStrength 0
-//   Usd                  UserInfo.Usd            0
-//   CostStrength         NetManager.CostStrength success at once
-//   WatchVideoAddStrength NetManager.WatchVideoAddStrength success at once
-//   FlyStrengthIcon      FlyStengthIcon.Fly      arrives at once
-//   ResetStrengthIcon    FlyStengthIcon.ResetPos nothing
-//   OpenUrl              App::OpenUrl            App::OpenUrl
-//   StoreUrl             BuildInfo.AndroidAppUrl GameEntry::BuildInfo
+//   N1, ServerLevel, PassReward, Strength, DailyADStrength, Usd
+//                         the account record (UserInfo)
+//   CostStrength, WatchVideoAddStrength
+//                         NetManager; success at once when the run has no
+//                         server (UserInfo::PlainMode)
+//   FlyStrengthIcon       FlyStengthIcon.Fly; arrives at once with no icon
+//   ResetStrengthIcon     FlyStengthIcon.ResetPos
+//   OpenUrl               App::OpenUrl
+//   StoreUrl              BuildInfo.AndroidAppUrl
 //
-// The real parts replace an entry by assigning it; Engine::Reset puts every
-// entry back. Main thread only.
+// Tests replace an entry by assigning it; Engine::Reset puts every entry
+// back. Main thread only.
 #pragma once
 
 #include <cstdint>

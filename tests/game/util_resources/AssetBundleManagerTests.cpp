@@ -34,8 +34,9 @@ protected:
         ph::Settings settings;
         settings.dataDir = data->Path().string();
         ph::Settings::SetCurrent(settings);
-        WriteBundle("ui", "Icons", ph::AssetKind::Atlas,
-                    R"({"pages": [{"file": "ui_0.png", "width": 8, "height": 8}], "sprites": []})");
+        // The ui bundle's atlases are registered with the UI on load; a
+        // text entry keeps these cases about the reading order alone.
+        WriteBundle("ui", "Notes", ph::AssetKind::Text, "ui");
         WriteBundle("windows", "MainWindow", ph::AssetKind::Prefab,
                     R"({"name": "MainWindow", "root": {"name": "MainWindow"}})");
         WriteBundle("materials", "Outline", ph::AssetKind::Text, "outline");
