@@ -78,7 +78,7 @@ std::optional<TableSheet> TableSheet::Parse(std::string fileName, std::string_vi
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         report.Error(fileName, "", "", std::string("not valid JSON: ") + e.what());
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -560,7 +561,38 @@ struct GameServer::Impl {
 
     // ---- wiring ------------------------------------------------------------
 
-    void Route(const char* path, Reply (Impl::*call)(const httplib::Request&)) {
+    using Call = Reply (Impl::*)(const httplib::Request&);
+    std::map<std::string, Call, std::less<>> routes;
+
+    GameServer::Answer Handle(const std::string& path, std::string body,
+                              const std::string& remoteAddr) {
+        httplib::Request req;
+        req.method = "POST";
+        req.path = path;
+        req.body = std::move(body);
+        req.remote_addr = remoteAddr;
+        httplib::Response res;
+        const auto found = routes.find(path);
+        if (!perAddress.Allow(remoteAddr, Now())) {
+            Write(res, Refuse(429, "too many requests from this address"));
+        } else if (path == "/ctime") {
+            res.status = 200;
+            res.body = std::to_string(Now() / 1000);
+        } else if (found == routes.end()) {
+            res.status = 404;
+        } else {
+            try {
+                Write(res, (this->*(found->second))(req));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "pairheap-server: a call failed: %s\n", e.what());
+                Write(res, Refuse(500, "internal error"));
+            }
+        }
+        return {res.status, res.body};
+    }
+
+    void Route(const char* path, Call call) {
+        routes.emplace(path, call);
         http->Post(path, [this, call](const httplib::Request& req, httplib::Response& res) {
             Write(res, (this->*call)(req));
         });
@@ -665,6 +697,11 @@ Result<void> GameServer::Start() {
 void GameServer::Stop() {
     if (impl_ && impl_->http) impl_->http->stop();
     if (thread_.joinable()) thread_.join();
+}
+
+GameServer::Answer GameServer::Handle(const std::string& path, std::string body,
+                                      const std::string& remoteAddr) {
+    return impl_->Handle(path, std::move(body), remoteAddr);
 }
 
 int GameServer::Port() const {

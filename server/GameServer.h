@@ -44,6 +44,17 @@ public:
     // Stops serving; the calls under way finish first.
     void Stop();
 
+    // One POST answered as the HTTP layer answers it, without a socket: the
+    // rate check by `remoteAddr`, the route of `path` and its answer; an
+    // unknown path is 404 and a call that throws is 500, as on the wire.
+    // Safe beside Start; for tools and fuzzing.
+    struct Answer {
+        int status = 0;
+        std::string body;
+    };
+    Answer Handle(const std::string& path, std::string body,
+                  const std::string& remoteAddr = "127.0.0.1");
+
     // The port bound by Start.
     int Port() const;
     Store& GetStore();

@@ -24,7 +24,6 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
-#include "game/core/DevStart.h"
 #include "game/core/FlowServices.h"
 #include "game/core/GameEntry.h"
 #include "game/core/GameSceneSetup.h"
@@ -53,7 +52,6 @@ ph::AppMode ModeOf(const AppOptions& options) {
 // The level runner and the bot of the developer options, or none.
 LevelRunner* AddDeveloperPlay(const AppOptions& options, bool window) {
     ph::Node* dev = ph::Engine::GetScene().CreateNode("Developer");
-    dev->AddComponent<DevStart>();
     if (!options.level && !options.autoplay) return nullptr;
     auto* runner = dev->AddComponent<LevelRunner>();
     runner->startLevel = options.level;

@@ -132,7 +132,7 @@ Result<AnimatorController> AnimatorController::Parse(std::string_view jsonText, 
     json document;
     try {
         document = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         return Fail("animator controller " + Quoted(name) + ": not valid JSON: " + e.what());
     }
     return FromJson(document, std::move(name));

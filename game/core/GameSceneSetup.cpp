@@ -8,7 +8,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/ui/UiRegistry.h"
-#include "game/core/DevStart.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEntry.h"
 #include "game/core/ItemManager.h"
@@ -46,7 +45,6 @@ void RegisterComponents() {
     ph::ComponentRegistry::Register<GameEntry>(GameEntry::ClassName);
     ph::ComponentRegistry::Register<PlayerBot>("PlayerBot");
     ph::ComponentRegistry::Register<LevelRunner>("LevelRunner");
-    ph::ComponentRegistry::Register<DevStart>("DevStart");
 }
 
 ph::Result<void> Build(const Options& options) {

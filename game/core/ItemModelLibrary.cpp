@@ -66,7 +66,7 @@ ph::Result<void> ItemModelLibrary::AddFile(const std::string& file, std::string_
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         return Fail(file + ": not valid JSON: " + e.what());
     }
     if (!root.is_object()) return Fail(file + ": expected an object with \"models\"");

@@ -26,7 +26,8 @@ nlohmann::json XlsxJsonReader::ParseRows(std::string_view text, std::string_view
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error, and out_of_range for a number too large for a double.
         throw ph::Error(std::string(source) + ": not valid JSON (" + e.what() + ")");
     }
     // Without its "data" array the text is not a table at all; loading it as

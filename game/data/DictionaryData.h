@@ -131,11 +131,14 @@ public:
         if (!found) Fail("the key " + JsonElement<TKey>::Describe(dictionaryKey) + " is absent");
         return *found;
     }
-    // Remove(key) then Add(key, value): two whole read-modify-write cycles,
-    // so the key always ends up last in the stored order.
+    // Removes the key and adds it again with `value`, so the key always ends
+    // up last in the stored order. One read and one write: a process killed
+    // in the middle keeps the old entry or the new one, never neither.
     void Set(const TKey& dictionaryKey, const TValue& value) {
-        Remove(dictionaryKey);
-        Add(dictionaryKey, value);
+        DictionaryType dictionary = Value();
+        dictionary.Remove(dictionaryKey);
+        dictionary.Add(dictionaryKey, value);
+        Write(dictionary);
     }
     // Stores an empty dictionary.
     void Clear() { Write(DictionaryType()); }

@@ -75,8 +75,10 @@ void HttpTask::Add(const std::string& fieldName, Value value) {
 
 std::string HttpTask::FieldsJson() const {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : dic)
-        std::visit([&object, &name](const auto& v) { object[name] = v; }, value);
+    for (const auto& field : dic) {
+        const std::string& name = field.first;
+        std::visit([&object, &name](const auto& v) { object[name] = v; }, field.second);
+    }
     // Text that is not valid UTF-8 is sent with replacement characters
     // rather than failing the whole request.
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

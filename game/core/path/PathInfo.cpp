@@ -82,7 +82,8 @@ ph::Result<PathInfo> PathInfo::Parse(std::string_view text, const std::string& s
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // parse_error, and out_of_range for a number too large for a double.
         return ph::Fail(source + ": not JSON (" + e.what() + ")");
     }
     const Reader read(source);

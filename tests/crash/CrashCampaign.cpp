@@ -1,0 +1,407 @@
+// crash_campaign: kills a process that is writing, again and again, at
+// random moments, and checks after every kill that nothing written is lost.
+//
+//   crash_campaign game <kills> <crash_writer>
+//   crash_campaign server <kills> <pairheap-server> <settings template>
+//
+// game:   runs crash_writer on one save and SIGKILLs it. After each kill the
+//         save opens through the game's own store, the SQLite file passes
+//         "PRAGMA integrity_check", and every write the writer had reported
+//         (in this run or any run before) is still there: the counters hold
+//         at least their last reported value, and so does each progress key.
+// server: runs pairheap-server on one data folder while a client registers
+//         accounts and passes levels, and SIGKILLs it. After each kill the
+//         database opens, passes the integrity check, every account whose
+//         registration was answered exists, each holds at least the levels
+//         whose passing was answered, and every balance equals its ledger.
+//
+// Kills fall at a random moment: mostly while writes go on, some during
+// start-up. The seed is printed first; PAIRHEAP_CRASH_SEED repeats a run.
+// Exit status 0 when every check held.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/crypto/AesGcm.h"
+#include "engine/crypto/Base64.h"
+#include "game/data/IntData.h"
+#include "game/data/PersistedStore.h"
+#include "game/data/PlayerData.h"
+#include "game/data/StringData.h"
+#include "server/SqliteStore.h"
+#include "server/Tokens.h"
+#include "tests/engine/net/TestPki.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::mt19937_64 rng;
+int failures = 0;
+
+void Fault(const std::string& what) {
+    std::fprintf(stderr, "crash_campaign: FAULT: %s\n", what.c_str());
+    ++failures;
+}
+
+// A child process whose standard output the campaign reads.
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    std::string buffered;
+
+    static Child Spawn(const std::vector<std::string>& args) {
+        int fds[2];
+        if (::pipe(fds) != 0) std::abort();
+        Child child;
+        child.pid = ::fork();
+        if (child.pid < 0) std::abort();
+        if (child.pid == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            std::_Exit(127);
+        }
+        ::close(fds[1]);
+        child.out = fds[0];
+        return child;
+    }
+
+    // Reads what is there within `waitMs`; false at end of output.
+    bool Read(int waitMs) {
+        pollfd p{out, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0) return true;
+        char chunk[65536];
+        const ssize_t n = ::read(out, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        buffered.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    // Whole lines read so far; a cut-off last line stays buffered.
+    std::vector<std::string> TakeLines() {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = buffered.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            lines.push_back(buffered.substr(start, end - start));
+        buffered.erase(0, start);
+        return lines;
+    }
+
+    // SIGKILL, then everything it had written before dying. The exit status.
+    int Kill() {
+        ::kill(pid, SIGKILL);
+        while (Read(1000)) {
+        }
+        ::close(out);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+};
+
+// "ok" from SQLite's own check of the whole file, or what it found.
+std::string IntegrityCheck(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close(db);
+        return why;
+    }
+    std::string result;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    } else {
+        result = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+// A kill moment: mostly while writing, now and then during start-up.
+std::chrono::microseconds KillDelay(int writingMs) {
+    if (std::uniform_int_distribution<int>(0, 9)(rng) == 0)
+        return std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30'000)(rng));
+    return std::chrono::microseconds(std::uniform_int_distribution<int>(0, writingMs * 1000)(rng));
+}
+
+// ---- the game's save -------------------------------------------------------
+
+int GameCampaign(int kills, const std::string& writer) {
+    ph::test::TempFolder folder("ph-crash-game");
+    const std::filesystem::path file = folder.Path() / "prefs.db";
+    std::map<std::string, long long> counters;              // key -> least value
+    std::map<std::pair<std::string, int>, long long> dict;  // entry -> least value
+    std::map<std::string, long long> texts;                 // key -> least level in its text
+    long long acknowledged = 0;
+    for (int round = 0; round < kills && failures == 0; ++round) {
+        Child child = Child::Spawn({writer, file.string()});
+        const auto until = Clock::now() + KillDelay(80);
+        while (Clock::now() < until) child.Read(1);
+        const int status = child.Kill();
+        if (!WIFSIGNALED(status))
+            Fault("the writer ended by itself, status " + std::to_string(status));
+        for (const std::string& line : child.TakeLines()) {
+            std::istringstream in(line);
+            std::string kind, key;
+            in >> kind >> key;
+            ++acknowledged;
+            if (kind == "int") {
+                long long v = 0;
+                in >> v;
+                counters[key] = v;
+            } else if (kind == "dict") {
+                int entry = 0;
+                long long v = 0;
+                in >> entry >> v;
+                dict[{key, entry}] = v;
+            } else if (kind == "text") {
+                std::string word;
+                long long v = 0;
+                in >> word >> v;
+                texts[key] = v;
+            } else {
+                Fault("unreadable report: " + line);
+            }
+        }
+        if (!std::filesystem::exists(file)) continue;  // killed before the save was made
+
+        const std::string integrity = IntegrityCheck(file);
+        if (integrity != "ok")
+            Fault("round " + std::to_string(round) + ": integrity: " + integrity);
+        try {
+            PersistedStore::OpenAt(file);
+            for (const auto& [key, least] : counters) {
+                const int now = IntData(key, -1).Value();
+                if (now < least)
+                    Fault(key + " holds " + std::to_string(now) + ", reported " +
+                          std::to_string(least));
+            }
+            const auto stored = PlayerData::FailedCountDic().Value();
+            for (const auto& [entry, least] : dict) {
+                const int* now = stored.Find(entry.second);
+                if (!now || *now < least)
+                    Fault("FailedCountDic[" + std::to_string(entry.second) + "] lost " +
+                          std::to_string(least));
+            }
+            for (const auto& [key, least] : texts) {
+                const std::string now = StringData(key, "<absent>").Value();
+                if (now.rfind("level ", 0) != 0 || std::stoll(now.substr(6)) < least)
+                    Fault(key + " holds '" + now + "', reported 'level " + std::to_string(least) +
+                          "'");
+            }
+        } catch (const std::exception& e) {
+            Fault(std::string("the save does not open: ") + e.what());
+        }
+        PersistedStore::Reset();
+    }
+    std::printf("game: %d kills, %lld acknowledged writes, %zu progress keys kept, %s\n", kills,
+                acknowledged, texts.size(), failures == 0 ? "nothing lost" : "FAULTS");
+    return failures == 0 ? 0 : 1;
+}
+
+// ---- the server's database -------------------------------------------------
+
+constexpr const char* CrashKeyHex =
+    "a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90";
+
+ph::Bytes Key() {
+    ph::Bytes key;
+    const std::string hex = CrashKeyHex;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        key.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return key;
+}
+
+std::int64_t WallMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+struct KnownAccount {
+    std::string secret;
+    std::int32_t level = 1;  // the least level its answered passes prove
+};
+
+// Registers accounts and passes their levels until the server goes away;
+// every answered write is recorded in `accounts`.
+void Play(int port, const std::string& caFile, std::vector<KnownAccount>& accounts,
+          std::atomic<bool>& stop) {
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_ca_cert_path(caFile.c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_connection_timeout(2, 0);
+    client.set_read_timeout(5, 0);
+    const ph::Bytes key = Key();
+    auto post = [&](const char* path, nlohmann::ordered_json body) -> nlohmann::json {
+        body["Ts"] = WallMs();
+        const std::string sealed =
+            ph::Base64Encode(ph::AesGcmSealEnvelope(key, ph::AsBytes(body.dump())).Value());
+        auto res = client.Post(path, sealed, "text/plain");
+        if (!res || res->status != 200) return nullptr;
+        return nlohmann::json::parse(res->body, nullptr, false);
+    };
+    while (!stop) {
+        nlohmann::ordered_json reg;
+        reg["N1"] = 1;
+        reg["Cc"] = "US";
+        const auto answer = post("/tova/register", reg);
+        if (!answer.is_object() || !answer.contains("Token")) return;
+        const std::string token = answer["Token"];
+        accounts.push_back({token.substr(token.find('.') + 1), 1});
+        for (int pass = 0; pass < 5 && !stop; ++pass) {
+            nlohmann::ordered_json reward;
+            reward["Token"] = accounts.back().secret;
+            reward["RewardId"] = accounts.back().level;
+            reward["Mutiple"] = 1;
+            if (!post("/tova/reward", reward).is_object()) return;
+            ++accounts.back().level;
+        }
+    }
+}
+
+int ServerCampaign(int kills, const std::string& server, const std::string& templateFile) {
+    ph::test::TestPki pki;
+    ph::test::TempFolder folder("ph-crash-server");
+    const std::filesystem::path data = folder.Path() / "data";
+    std::ifstream in(templateFile);
+    nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (!settings.is_object()) {
+        std::fprintf(stderr, "crash_campaign: %s is not a settings file\n", templateFile.c_str());
+        return 2;
+    }
+    settings["port"] = 0;
+    settings["tlsCertFile"] = pki.CertFile().string();
+    settings["tlsKeyFile"] = pki.KeyFile().string();
+    settings["dataDir"] = data.string();
+    settings["serverKey"] = CrashKeyHex;
+    settings["serverKeyFile"] = "";
+    settings["accessLog"] = "";
+    settings["threads"] = 4;
+    settings["perAddress"] = {{"perMinute", 1e9}, {"burst", 1e9}};
+    settings["perAccount"] = {{"perMinute", 1e9}, {"burst", 1e9}};
+    const std::filesystem::path settingsFile = folder.Path() / "server.json";
+    std::ofstream(settingsFile) << settings.dump(2);
+
+    std::vector<KnownAccount> accounts;
+    long long answered = 0;
+    for (int round = 0; round < kills && failures == 0; ++round) {
+        Child child = Child::Spawn({server, "--settings", settingsFile.string()});
+        const std::size_t before = accounts.size();
+        long long levelsBefore = 0;
+        for (const auto& a : accounts) levelsBefore += a.level;
+        // Wait for "serving on https://host:port", unless this kill falls in start-up.
+        const bool inStartUp = std::uniform_int_distribution<int>(0, 9)(rng) == 0;
+        int port = 0;
+        std::atomic<bool> stop{false};
+        std::thread player;
+        if (inStartUp) {
+            const auto until = Clock::now() + KillDelay(0);
+            while (Clock::now() < until) child.Read(1);
+        } else {
+            const auto give = Clock::now() + std::chrono::seconds(20);
+            while (port == 0 && Clock::now() < give && child.Read(5)) {
+                const auto at = child.buffered.find("serving on https://");
+                const auto end = child.buffered.find(',', at);
+                if (at != std::string::npos && end != std::string::npos) {
+                    const std::string address = child.buffered.substr(at, end - at);
+                    port = std::stoi(address.substr(address.rfind(':') + 1));
+                }
+            }
+            if (port == 0) Fault("the server did not start: " + child.buffered);
+            player = std::thread([&] { Play(port, pki.CaFile().string(), accounts, stop); });
+            std::this_thread::sleep_for(KillDelay(400));
+        }
+        child.Kill();
+        stop = true;
+        if (player.joinable()) player.join();
+        long long levelsAfter = 0;
+        for (const auto& a : accounts) levelsAfter += a.level;
+        answered += static_cast<long long>(accounts.size() - before) + (levelsAfter - levelsBefore);
+
+        const std::filesystem::path db = data / "pairheap-server.db";
+        if (!std::filesystem::exists(db)) continue;
+        const std::string integrity = IntegrityCheck(db);
+        if (integrity != "ok")
+            Fault("round " + std::to_string(round) + ": integrity: " + integrity);
+        auto store = ph::server::SqliteStore::Open(data);
+        if (!store) {
+            Fault("the database does not open: " + store.Error());
+            continue;
+        }
+        for (const KnownAccount& known : accounts) {
+            auto found = (*store)->FindByTokenHash(ph::server::HashSecret(known.secret));
+            if (!found || !*found) {
+                Fault("an answered registration is gone");
+                continue;
+            }
+            const ph::server::Account& a = **found;
+            if (a.level < known.level)
+                Fault("account " + std::to_string(a.id) + " is at level " +
+                      std::to_string(a.level) + ", answered up to " + std::to_string(known.level));
+            const std::pair<ph::server::Currency, std::int64_t> balances[] = {
+                {ph::server::Currency::Usd, a.usd},
+                {ph::server::Currency::Coins, a.coins},
+                {ph::server::Currency::Strength, a.strength}};
+            for (const auto& [currency, balance] : balances) {
+                auto sum = (*store)->LedgerSum(a.id, currency);
+                if (!sum || *sum != balance)
+                    Fault("account " + std::to_string(a.id) +
+                          ": a balance differs from its ledger");
+            }
+        }
+    }
+    std::printf("server: %d kills, %lld answered writes, %zu accounts kept, %s\n", kills, answered,
+                accounts.size(), failures == 0 ? "nothing lost" : "FAULTS");
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc < 4 || (mode != "game" && mode != "server") || (mode == "server" && argc < 5)) {
+        std::fprintf(
+            stderr,
+            "usage: crash_campaign game <kills> <crash_writer>\n"
+            "       crash_campaign server <kills> <pairheap-server> <settings template>\n");
+        return 2;
+    }
+    std::uint64_t seed = std::random_device()();
+    if (const char* given = std::getenv("PAIRHEAP_CRASH_SEED"))
+        seed = std::strtoull(given, nullptr, 10);
+    rng.seed(seed);
+    std::printf("crash_campaign %s: seed %llu\n", mode.c_str(),
+                static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+    ::signal(SIGPIPE, SIG_IGN);
+    const int kills = std::atoi(argv[2]);
+    return mode == "game" ? GameCampaign(kills, argv[3]) : ServerCampaign(kills, argv[3], argv[4]);
+}
