@@ -163,6 +163,9 @@ void DevUi::Step(FramePhase phase) {
         RunHooks(watchers_);
     } else if (phase == FramePhase::UiDraw) {
         stats_ = {};
+        // Whether the overlay had the pointer this frame decides who gets
+        // the next frame's presses; a hidden overlay has none.
+        Input::SetPointerCaptured(false);
         if (std::none_of(drawers_.begin(), drawers_.end(),
                          [](const Entry& e) { return static_cast<bool>(e.hook); }))
             return;
@@ -292,6 +295,7 @@ void DevUi::Pass() {
     stats_.windows = io.MetricsRenderWindows;
     stats_.vertices = data ? data->TotalVtxCount : 0;
     stats_.wantsPointer = io.WantCaptureMouse;
+    Input::SetPointerCaptured(io.WantCaptureMouse);
     if (Renderer* renderer = Renderer::Current(); renderer && data)
         AppendImGuiDrawData(*data, renderer->Overlay(), scale_,
                             static_cast<float>(Screen::Height()), fontTexture_);

@@ -61,6 +61,12 @@ Touch Input::GetTouch(int i) {
 bool Input::MultiTouchEnabled() {
     return S().multiTouch;
 }
+bool Input::PointerCaptured() {
+    return S().pointerCaptured;
+}
+void Input::SetPointerCaptured(bool captured) {
+    S().pointerCaptured = captured;
+}
 void Input::SetMultiTouchEnabled(bool enabled) {
     S().multiTouch = enabled;
 }

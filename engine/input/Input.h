@@ -42,6 +42,11 @@ public:
     // down while another is down are ignored until they lift. On by default.
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
+    // True while an overlay over everything (the debug overlay) has the
+    // pointer: the UI and the game then leave new presses alone. The
+    // pointer readings above are unchanged, so the overlay still reads them.
+    static bool PointerCaptured();
+    static void SetPointerCaptured(bool captured);
 
     // --- device -------------------------------------------------------------
     // Device acceleration in g, as the device feels gravity pull (a phone

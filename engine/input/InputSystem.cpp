@@ -33,6 +33,7 @@ void InputSystem::Reset() {
     touches.clear();
     ignoredFingers.clear();
     multiTouch = true;
+    pointerCaptured = false;
     primary = {};
     keys = {};
     acceleration = {0, 0, 0};

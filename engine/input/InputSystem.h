@@ -51,6 +51,7 @@ public:
     std::vector<TouchRecord> touches;
     std::vector<int> ignoredFingers;  // down while multi-touch was off
     bool multiTouch = true;
+    bool pointerCaptured = false;
     Primary primary;
     std::array<Button, static_cast<std::size_t>(Key::Count)> keys{};
     Vec3 acceleration{0, 0, 0};

@@ -114,7 +114,9 @@ void InputDispatcher::Hover(Node* target, PointerEventData& e) {
 void InputDispatcher::Process() {
     const Vec2 pos = Input::PointerPosition();
     const bool touch = Input::TouchCount() > 0;
-    const bool pressedNow = Input::PointerPressed();
+    // A press the debug overlay takes is not the UI's; one that began on the
+    // UI still ends on it.
+    const bool pressedNow = Input::PointerPressed() && !Input::PointerCaptured();
     const bool releasedNow = Input::PointerReleased();
     const bool held = Input::PointerHeld();
     // A finger that lifted leaves no hover behind; the mouse hovers once it moves.
@@ -124,7 +126,8 @@ void InputDispatcher::Process() {
         lastWasTouch_ = false;
     const bool tracking = !lastWasTouch_ || pressedNow || held || releasedNow;
 
-    Graphic* hit = tracking ? Raycast(pos) : nullptr;
+    const bool underOverlay = Input::PointerCaptured() && !pressed_;
+    Graphic* hit = tracking && !underOverlay ? Raycast(pos) : nullptr;
     pointerOverUi_ = hit != nullptr;
     Node* target = hit ? hit->GetNode() : nullptr;
 

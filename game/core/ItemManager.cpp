@@ -313,7 +313,7 @@ void ItemManager::Update() {
 
 void ItemManager::HandleTouches() {
     if (!TakesTouches()) return;
-    if (ph::Input::PointerPressed()) {
+    if (ph::Input::PointerPressed() && !ph::Input::PointerCaptured()) {
         Item* hitItem = nullptr;
         ph::Camera* camera = mainCamera ? mainCamera : ph::Camera::Main();
         if (camera) {

@@ -91,6 +91,7 @@ TEST_F(DevUiTest, APointerClickPressesAButtonAtItsOverlayPlace) {
     Input::Queue(InputEvent::MouseMove(at));
     Engine::Frame();
     EXPECT_TRUE(ui.LastFrame().wantsPointer);
+    EXPECT_TRUE(Input::PointerCaptured()) << "the UI and the game leave this press alone";
     Input::Queue(InputEvent::MouseDown(at));
     Input::Queue(InputEvent::MouseUp(at));
     Engine::Frame();
@@ -104,6 +105,7 @@ TEST_F(DevUiTest, APointerClickPressesAButtonAtItsOverlayPlace) {
     Input::Queue(InputEvent::MouseUp(outside));
     for (int i = 0; i < 3; ++i) Engine::Frame();
     EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(Input::PointerCaptured());
 }
 
 TEST_F(DevUiTest, TypedTextReachesAFocusedField) {

@@ -206,6 +206,28 @@ TEST_F(UiDispatcherTest, SwitchedOffNothingReachesTheUi) {
     EXPECT_EQ(std::count(log_.begin(), log_.end(), "btn.onClick"), 1);
 }
 
+TEST_F(UiDispatcherTest, APointerTheDebugOverlayHasIsNotTheUis) {
+    Button* b = MakeButton("btn", {0, 0});
+    Frame();
+    const Vec2 at = CentreOf(*b->GetComponent<RectTransform>());
+
+    // An overlay over the button takes the click and the hover.
+    Input::SetPointerCaptured(true);
+    MouseClick(at);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_FALSE(InputDispatcher::IsPointerOverUi());
+
+    // A press that began on the button still ends on it.
+    Input::SetPointerCaptured(false);
+    Input::Queue(InputEvent::MouseMove(at));
+    Input::Queue(InputEvent::MouseDown(at));
+    Frame();
+    Input::SetPointerCaptured(true);
+    Input::Queue(InputEvent::MouseUp(at));
+    Frame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"btn.onClick"}));
+}
+
 TEST_F(UiDispatcherTest, TheGameSeesTapsOnTheUiBeforeItsUpdate) {
     Button* b = MakeButton("btn", {0, 0});
     bool clicked = false;
