@@ -152,36 +152,9 @@ TextLayout Font::Layout(std::string_view text, float pixelSize, const TextLayout
 
     // Greedy line filling: break at the last allowed place before the line
     // overflows; a single word longer than the line breaks where it must.
-    struct Range {
-        std::size_t begin, end;
-    };
-    std::vector<Range> ranges;
     const float maxWidth = options.maxWidth;
-    std::size_t lineStart = 0;
-    float x = 0;
-    std::size_t lastBreak = 0;  // break before this item; 0: none in this line
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].c == U'\n') {
-            ranges.push_back({lineStart, i});
-            lineStart = i + 1;
-            x = 0;
-            lastBreak = 0;
-            continue;
-        }
-        if (i > lineStart && BreakAllowed(items[i - 1].c, items[i].c)) lastBreak = i;
-        const bool overflow = maxWidth > 0 && x + items[i].advance > maxWidth &&
-                              !IsBreakingSpace(items[i].c) && i > lineStart;
-        if (overflow) {
-            const std::size_t at = lastBreak > lineStart ? lastBreak : i;
-            ranges.push_back({lineStart, at});
-            lineStart = at;
-            lastBreak = 0;
-            x = 0;
-            for (std::size_t k = lineStart; k < i; ++k) x += items[k].advance;
-        }
-        x += items[i].advance;
-    }
-    ranges.push_back({lineStart, items.size()});
+    using Range = LineRange;
+    std::vector<Range> ranges = BreakIntoLines(items, maxWidth);
 
     const float lineStep = LineHeight(pixelSize) * options.lineSpacing;
     const float ascender = Ascender(pixelSize);

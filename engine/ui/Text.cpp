@@ -158,34 +158,8 @@ Text::Layout Text::Build(float size, float maxWidth) {
 
     // Greedy line filling as the renderer's own layout does, across runs of
     // different sizes.
-    struct Range {
-        std::size_t begin, end;
-    };
-    std::vector<Range> ranges;
-    std::size_t lineStart = 0, lastBreak = 0;
-    float x = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].c == U'\n') {
-            ranges.push_back({lineStart, i});
-            lineStart = i + 1;
-            x = 0;
-            lastBreak = 0;
-            continue;
-        }
-        if (i > lineStart && BreakAllowed(items[i - 1].c, items[i].c)) lastBreak = i;
-        const bool overflow = maxWidth > 0 && x + items[i].advance > maxWidth &&
-                              !IsBreakingSpace(items[i].c) && i > lineStart;
-        if (overflow) {
-            const std::size_t at = lastBreak > lineStart ? lastBreak : i;
-            ranges.push_back({lineStart, at});
-            lineStart = at;
-            lastBreak = 0;
-            x = 0;
-            for (std::size_t k = lineStart; k < i; ++k) x += items[k].advance;
-        }
-        x += items[i].advance;
-    }
-    ranges.push_back({lineStart, items.size()});
+    using Range = LineRange;
+    std::vector<Range> ranges = BreakIntoLines(items, maxWidth);
 
     // Line metrics from the largest size on each line.
     struct LineInfo {
