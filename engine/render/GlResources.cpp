@@ -20,9 +20,6 @@ struct GpuVertex {
     float uv[2];
 };
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
 }  // namespace
 
 GlResources::~GlResources() {
@@ -86,18 +83,7 @@ const GlResources::MeshEntry& GlResources::Mesh(const ph::Mesh& mesh, GLuint ins
         glGenBuffers(1, &e.vbo);
         glGenBuffers(1, &e.ibo);
         Upload(mesh, e);
-        const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(offsetof(GpuVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(offsetof(GpuVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              Offset(offsetof(GpuVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GpuVertex, uv)));
+        BindMeshVertexInputs<GpuVertex>();
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (GLuint a = 4; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
@@ -117,14 +103,15 @@ void GlResources::BindInstances(GLuint instanceBuffer, std::uint32_t first) {
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(MeshInstance);
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+        glVertexAttribPointer(
+            4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+            GlOffset(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
     for (GLuint c = 0; c < 3; ++c)
         glVertexAttribPointer(
             8 + c, 4, GL_FLOAT, GL_FALSE, stride,
-            Offset(base + offsetof(MeshInstance, normal) + c * 4 * sizeof(float)));
+            GlOffset(base + offsetof(MeshInstance, normal) + c * 4 * sizeof(float)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(MeshInstance, tint)));
+                          GlOffset(base + offsetof(MeshInstance, tint)));
 }
 
 void GlResources::Upload(ph::Texture& texture, TextureEntry& e, bool fresh) {

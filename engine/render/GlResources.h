@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -13,6 +14,27 @@
 #include "engine/render/RenderTypes.h"
 
 namespace ph {
+
+// A byte offset into the bound buffer, as GL's attribute calls take it.
+inline const void* GlOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// Points inputs 0..3 of the Mesh shaders (position, normal, colour, uv) at
+// the interleaved vertices of `V` in the bound array buffer; `V` has the
+// members position[3], normal[3], color[4] (bytes) and uv[2].
+template <class V>
+void BindMeshVertexInputs() {
+    const auto stride = static_cast<GLsizei>(sizeof(V));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(V, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, GlOffset(offsetof(V, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(V, uv)));
+}
 
 class GlResources {
 public:

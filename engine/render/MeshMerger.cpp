@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Node.h"
+#include "engine/render/GlResources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBatcher.h"
@@ -17,10 +18,6 @@
 namespace ph {
 
 namespace {
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
 
 struct Candidate {
     const MeshRenderer* renderer;
@@ -285,24 +282,14 @@ void MeshMerger::Upload(Chunk& c, RenderStats& stats) {
         glBindVertexArray(c.vao);
         glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
+        BindMeshVertexInputs<MergedVertex>();
         const auto stride = static_cast<GLsizei>(sizeof(MergedVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(offsetof(MergedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(offsetof(MergedVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              Offset(offsetof(MergedVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MergedVertex, uv)));
         glEnableVertexAttribArray(8);
         glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              Offset(offsetof(MergedVertex, frame)));
+                              GlOffset(offsetof(MergedVertex, frame)));
         glEnableVertexAttribArray(11);
         glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(offsetof(MergedVertex, tint)));
+                              GlOffset(offsetof(MergedVertex, tint)));
         c.verticesDirty = c.indicesDirty = true;
     } else {
         glBindVertexArray(c.vao);
