@@ -3,93 +3,10 @@
 #include <span>
 #include <utility>
 
+#include "engine/core/Utf.h"
 #include "engine/host/Host.h"
 
 namespace {
-
-// --- texts ----------------------------------------------------------------------
-
-std::u16string Utf8ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b >> 5) == 0x6) {
-            len = 2;
-        } else if ((b >> 4) == 0xE) {
-            len = 3;
-        } else if ((b >> 3) == 0x1E) {
-            len = 4;
-        }
-        if (len > 1) {
-            if (i + len > s.size()) {
-                len = 1;
-            } else {
-                cp = b & (0xFF >> (len + 1));
-                bool ok = true;
-                for (std::size_t k = 1; k < len; ++k) {
-                    const auto c = static_cast<unsigned char>(s[i + k]);
-                    if ((c >> 6) != 0x2) ok = false;
-                    cp = (cp << 6) | (c & 0x3F);
-                }
-                const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-                if (!ok || cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                    cp = 0xFFFD;
-                    len = 1;
-                }
-            }
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string Utf16ToUtf8(std::span<const jchar> s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t cp = s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
 
 // --- the activity ------------------------------------------------------------------
 
@@ -233,7 +150,7 @@ std::string Slashed(std::string_view className) {
 // --- JniText ------------------------------------------------------------------------
 
 jstring JniText::ToJava(JNIEnv* env, std::string_view utf8) {
-    const std::u16string units = Utf8ToUtf16(utf8);
+    const std::u16string units = ph::Utf8ToUtf16(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t));
     return env->NewString(reinterpret_cast<const jchar*>(units.data()),
                           static_cast<jsize>(units.size()));
@@ -242,9 +159,10 @@ jstring JniText::ToJava(JNIEnv* env, std::string_view utf8) {
 std::string JniText::FromJava(JNIEnv* env, jstring text) {
     if (!text) return {};
     const jsize length = env->GetStringLength(text);
-    std::vector<jchar> units(static_cast<std::size_t>(length));
-    env->GetStringRegion(text, 0, length, units.data());
-    return Utf16ToUtf8(units);
+    std::u16string units(static_cast<std::size_t>(length), u'\0');
+    static_assert(sizeof(jchar) == sizeof(char16_t));
+    env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
+    return ph::Utf16ToUtf8(units);
 }
 
 std::string JniText::TakeException(JNIEnv* env) {
