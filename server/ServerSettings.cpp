@@ -87,6 +87,7 @@ Result<ServerSettings> ServerSettings::Parse(std::string_view jsonText, const st
     f.Text("tlsCertFile", s.tlsCertFile);
     f.Text("tlsKeyFile", s.tlsKeyFile);
     f.Text("dataDir", s.dataDir);
+    f.Text("database", s.database);
     f.Text("serverKey", s.serverKey);
     f.Text("serverKeyFile", s.serverKeyFile);
     f.Text("accessLog", s.accessLog);
@@ -190,6 +191,7 @@ Result<ServerSettings> ServerSettings::Parse(std::string_view jsonText, const st
         {"PAIRHEAP_SERVER_KEY", &s.serverKey, false},
         {"PAIRHEAP_SERVER_KEY_FILE", &s.serverKeyFile, true},
         {"PAIRHEAP_SERVER_ACCESS_LOG", &s.accessLog, true},
+        {"PAIRHEAP_SERVER_DATABASE", &s.database, !IsPostgres(s.database)},
     };
     for (const Env& e : env) {
         if (const char* value = std::getenv(e.name)) {
@@ -223,6 +225,25 @@ Result<ServerSettings> ServerSettings::Load(const std::string& path) {
     const std::string text = ReadFile(path, ok);
     if (!ok) return ph::Fail("server settings '" + path + "': cannot be read");
     return Parse(text, path, std::filesystem::absolute(path).parent_path().string());
+}
+
+bool ServerSettings::IsPostgres(std::string_view database) {
+    if (database.starts_with("postgresql://") || database.starts_with("postgres://")) return true;
+    const std::size_t start = database.find_first_not_of(" \t");
+    const std::size_t equals = database.find('=');
+    if (start == std::string_view::npos || equals == std::string_view::npos || equals == start)
+        return false;
+    for (char c : database.substr(start, equals - start)) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == ' ' || c == '\t';
+        if (!word) return false;
+    }
+    return true;
+}
+
+std::string ServerSettings::SqliteFile() const {
+    if (!database.empty()) return database;
+    return (std::filesystem::path(dataDir) / "pairheap-server.db").string();
 }
 
 std::string ServerSettings::DefaultPath() {

@@ -9,7 +9,8 @@
 //   port            PAIRHEAP_SERVER_PORT          port (0 = any free one)
 //   tlsCertFile     PAIRHEAP_SERVER_TLS_CERT      PEM certificate chain
 //   tlsKeyFile      PAIRHEAP_SERVER_TLS_KEY       PEM private key of it
-//   dataDir         PAIRHEAP_SERVER_DATA_DIR      folder of the database
+//   dataDir         PAIRHEAP_SERVER_DATA_DIR      folder of the SQLite database
+//   database        PAIRHEAP_SERVER_DATABASE      the store (below)
 //   serverKey       PAIRHEAP_SERVER_KEY           body-envelope key, 64 hex digits
 //   serverKeyFile   PAIRHEAP_SERVER_KEY_FILE      file holding that key instead
 //   accessLog       PAIRHEAP_SERVER_ACCESS_LOG    "-" standard output, "" none, or a file
@@ -18,6 +19,15 @@
 // development files that scripts/devcert makes in the user's state folder
 // (StateFolder()/devcert/...) and StateFolder()/server. Relative paths are
 // taken relative to the settings file's folder.
+//
+// "database" picks the store. Empty (the default): the SQLite file
+// "pairheap-server.db" in dataDir. A PostgreSQL connection, as a
+// "postgresql://" or "postgres://" address or as libpq "key=value ..." text
+// (it starts with a bare word and "="): the PostgreSQL store, for more than
+// one server process on one economy. Anything else: the path of a SQLite
+// file. Keep a PostgreSQL password out of this file: libpq reads it from
+// PGPASSWORD or the ~/.pgpass file; when the text holds one anyway, it is
+// never logged.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +88,7 @@ struct ServerSettings {
     std::string tlsCertFile;
     std::string tlsKeyFile;
     std::string dataDir;
+    std::string database;
     std::string serverKey;
     std::string serverKeyFile;
     std::string accessLog = "-";
@@ -110,6 +121,11 @@ struct ServerSettings {
     static std::string DefaultPath();
     // $XDG_STATE_HOME/pairheap, else $HOME/.local/state/pairheap.
     static std::string StateFolder();
+
+    // Whether `database` names a PostgreSQL connection rather than a SQLite file.
+    static bool IsPostgres(std::string_view database);
+    // The SQLite file the settings name: `database`, else the default file in dataDir.
+    std::string SqliteFile() const;
 
     // Fills the empty paths with the development defaults (see above).
     void ApplyDefaults();

@@ -91,33 +91,6 @@ void BindAccount(SqliteStatement& s, const Account& a) {
     s.BindInt(19, a.loginDays);
 }
 
-std::int64_t Balance(const Account& a, Currency c) {
-    switch (c) {
-        case Currency::Usd:
-            return a.usd;
-        case Currency::Coins:
-            return a.coins;
-        case Currency::Strength:
-            return a.strength;
-    }
-    return 0;
-}
-
-// The balances may only move by the ledger lines that come with the change.
-Result<void> CheckLedger(const Account& before, const Account& after, const Change& change) {
-    for (Currency c : {Currency::Usd, Currency::Coins, Currency::Strength}) {
-        std::int64_t sum = 0;
-        for (const LedgerLine& line : change.ledger)
-            if (line.currency == c) sum += line.delta;
-        if (Balance(before, c) + sum != Balance(after, c))
-            return ph::Fail(std::string("the ") + CurrencyName(c) +
-                            " balance would move without its ledger line");
-        if (Balance(after, c) < 0)
-            return ph::Fail(std::string("the ") + CurrencyName(c) + " balance would go below 0");
-    }
-    return {};
-}
-
 }  // namespace
 
 struct SqliteStore::Impl {
@@ -171,7 +144,11 @@ SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
 Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& dataDir) {
-    auto db = SqliteDatabase::Open(dataDir / "pairheap-server.db", FormatVersion, CreateSql);
+    return OpenFile(dataDir / "pairheap-server.db");
+}
+
+Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::filesystem::path& file) {
+    auto db = SqliteDatabase::Open(file, FormatVersion, CreateSql);
     if (!db) return ph::Fail(db.Error());
     const std::string columns = AccountColumns;
     const std::string insertColumns = columns.substr(columns.find(',') + 2);
@@ -255,7 +232,16 @@ Result<Account> SqliteStore::Update(std::int64_t id, const Changer& change) {
     if (!*found) return fail("no such account");
     const Account before = **found;
     Account after = before;
-    auto changed = change(after);
+    // A changer that throws must not leave the transaction open: every
+    // later change would then fail to begin.
+    std::optional<Result<Change>> ran;
+    try {
+        ran.emplace(change(after));
+    } catch (...) {
+        (void)Impl::Run(d.rollback);
+        throw;
+    }
+    Result<Change>& changed = *ran;
     if (!changed) return fail(changed.Error());
     if (!changed->write) {
         (void)Impl::Run(d.rollback);

@@ -16,6 +16,8 @@ class SqliteStore final : public Store {
 public:
     // Opens (or creates) "pairheap-server.db" in `dataDir`.
     static Result<std::unique_ptr<SqliteStore>> Open(const std::filesystem::path& dataDir);
+    // Opens (or creates) the database file `file`.
+    static Result<std::unique_ptr<SqliteStore>> OpenFile(const std::filesystem::path& file);
     ~SqliteStore() override;
 
     Result<Account> CreateAccount(const Account& account, const Change& change) override;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ struct Change {
 void Credit(Account& account, Change& change, Currency currency, std::int64_t delta,
             std::string reason);
 
+// The account's balance of `currency`.
+std::int64_t Balance(const Account& account, Currency currency);
+
+// Whether going from `before` to `after` moves each balance by exactly the
+// change's ledger lines of its currency and leaves none below 0; every store
+// checks this before it writes.
+Result<void> CheckLedger(const Account& before, const Account& after, const Change& change);
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -106,5 +115,16 @@ public:
     // nothing changed.
     virtual Result<std::string> Dump() = 0;
 };
+
+struct ServerSettings;
+
+// Opens the store the settings' "database" names: a PostgreSQL connection
+// (with at most one connection per request thread), or the SQLite file, by
+// default "pairheap-server.db" in the data folder.
+Result<std::unique_ptr<Store>> OpenStore(const ServerSettings& settings);
+
+// Names that store for logs: the SQLite file, or the PostgreSQL database,
+// host and port; never a password.
+std::string DescribeStore(const ServerSettings& settings);
 
 }  // namespace ph::server

@@ -5,7 +5,9 @@
 // Settings come from FILE, else PAIRHEAP_SERVER_SETTINGS, else
 // config/server.json, with the environment overrides of ServerSettings. The
 // development certificate and key that scripts/devcert makes are used when
-// the settings name none. SIGINT or SIGTERM stops it after the calls under way.
+// the settings name none. The store is the one "database" names (SQLite in
+// the data folder by default, or PostgreSQL). SIGINT or SIGTERM stops it
+// after the calls under way.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +15,7 @@
 #include <string>
 
 #include "server/GameServer.h"
-#include "server/SqliteStore.h"
+#include "server/Store.h"
 
 namespace {
 int Fail(const std::string& message) {
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
     if (!settings) return Fail(settings.Error());
     settings->ApplyDefaults();
 
-    auto store = ph::server::SqliteStore::Open(settings->dataDir);
+    auto store = ph::server::OpenStore(*settings);
     if (!store) return Fail(store.Error());
     auto server = ph::server::GameServer::Create(*settings, std::move(store).Value());
     if (!server) return Fail(server.Error());
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
 
     if (auto started = (*server)->Start(); !started) return Fail(started.Error());
     std::fprintf(stdout, "pairheap-server: serving on https://%s:%d, data in %s\n",
-                 settings->host.c_str(), (*server)->Port(), settings->dataDir.c_str());
+                 settings->host.c_str(), (*server)->Port(),
+                 ph::server::DescribeStore(*settings).c_str());
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);

@@ -5,6 +5,10 @@
 //                          second (envelopes sealed beforehand, so the
 //                          server's work is measured); "ratio" is sign-in
 //                          over time. Target: at least 0.5.
+//   BM_SignInAgainstTimePostgres
+//                          the same on the PostgreSQL store, on a private
+//                          cluster started for the run (skipped when the
+//                          PostgreSQL server is not installed)
 //   BM_SealBodyOurs / BM_SealBodyBare
 //                          sealing one sign-in body as the game does
 //                          (HttpUtils::Encrypt: fresh nonce, AES-256-GCM,
@@ -29,8 +33,9 @@
 #include "engine/crypto/crypto.h"
 #include "game/net/HttpUtils.h"
 #include "server/GameServer.h"
-#include "server/SqliteStore.h"
+#include "server/Store.h"
 #include "tests/engine/net/TestPki.h"
+#include "tests/server/PgCluster.h"
 
 namespace {
 
@@ -83,7 +88,7 @@ double Rate(int port, const std::string& caFile, const std::string& path,
     return static_cast<double>(answered) / seconds;
 }
 
-void BM_SignInAgainstTime(benchmark::State& state) {
+void SignInAgainstTime(benchmark::State& state, bool postgres) {
     ph::test::TestPki pki;
     ph::test::TempFolder data("ph-bench-server");
     ph::server::ServerSettings s;
@@ -96,7 +101,24 @@ void BM_SignInAgainstTime(benchmark::State& state) {
     s.tlsCertFile = pki.CertFile().string();
     s.tlsKeyFile = pki.KeyFile().string();
     s.dataDir = data.Path().string();
-    auto store = ph::server::SqliteStore::Open(data.Path());
+    if (postgres) {
+        std::string why;
+        if (!ph::server::test::PgCluster::Available(why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        try {
+            s.database = ph::server::test::PgCluster::Shared().NewDatabase();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    auto store = ph::server::OpenStore(s);
+    if (!store) {
+        state.SkipWithError(store.Error().c_str());
+        return;
+    }
     auto server = ph::server::GameServer::Create(s, std::move(store).Value());
     if (!server || !(*server)->Start()) {
         state.SkipWithError("the server did not start");
@@ -139,7 +161,15 @@ void BM_SignInAgainstTime(benchmark::State& state) {
     state.counters["signin_per_s"] = signInRate;
     state.counters["ratio"] = signInRate / timeRate;
 }
+void BM_SignInAgainstTime(benchmark::State& state) {
+    SignInAgainstTime(state, false);
+}
 BENCHMARK(BM_SignInAgainstTime)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_SignInAgainstTimePostgres(benchmark::State& state) {
+    SignInAgainstTime(state, true);
+}
+BENCHMARK(BM_SignInAgainstTimePostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 const std::string& SampleBody() {
     static const std::string body = SignInBody(

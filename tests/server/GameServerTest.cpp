@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +20,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Ordered = nlohmann::ordered_json;
 
+class GameServerTest : public StoreSuite {};
+PH_ON_EVERY_STORE(GameServerTest);
+
 template <typename Json>
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
@@ -26,8 +30,8 @@ std::vector<std::string> Keys(const Json& object) {
     return keys;
 }
 
-TEST(GameServerTest, RegistrationGivesATokenAndSignInAnswersEveryMemberInOrder) {
-    ServerFixture f;
+TEST_P(GameServerTest, RegistrationGivesATokenAndSignInAnswersEveryMemberInOrder) {
+    ServerFixture f(GetParam());
     Client c = f.NewClient();
     Ordered reg;
     reg["N1"] = 1;
@@ -64,10 +68,10 @@ TEST(GameServerTest, RegistrationGivesATokenAndSignInAnswersEveryMemberInOrder) 
     EXPECT_THAT(f.Dump(), Not(HasSubstr(token.substr(dot + 1))));
 }
 
-TEST(GameServerTest, TheModeComesFromThePolicyOnTheUserType) {
+TEST_P(GameServerTest, TheModeComesFromThePolicyOnTheUserType) {
     ServerSettings s = ServerFixture::Defaults();
     s.modeByUserType = {{2, 1}};
-    ServerFixture f(s);
+    ServerFixture f(GetParam(), s);
     Client c = f.NewClient();
     for (auto [type, mode] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{7, 0}}) {
         const std::string secret = f.Register(c, type);
@@ -75,8 +79,8 @@ TEST(GameServerTest, TheModeComesFromThePolicyOnTheUserType) {
     }
 }
 
-TEST(GameServerTest, ATokenOnlyEverReachesItsOwnAccount) {
-    ServerFixture f;
+TEST_P(GameServerTest, ATokenOnlyEverReachesItsOwnAccount) {
+    ServerFixture f(GetParam());
     Client c = f.NewClient();
     std::int64_t idA = 0, idB = 0;
     const std::string a = f.Register(c, 1, &idA);
@@ -106,8 +110,8 @@ TEST(GameServerTest, ATokenOnlyEverReachesItsOwnAccount) {
 }
 
 // Every malformed or refused request gets its 4xx and stores nothing.
-TEST(GameServerTest, EveryBadInputIsRefusedAndLeavesTheDatabaseUnchanged) {
-    ServerFixture f;
+TEST_P(GameServerTest, EveryBadInputIsRefusedAndLeavesTheDatabaseUnchanged) {
+    ServerFixture f(GetParam());
     Client c = f.NewClient();
     const std::string secret = f.Register(c);
     const std::int64_t now = f.now.load();
@@ -214,8 +218,8 @@ TEST(GameServerTest, EveryBadInputIsRefusedAndLeavesTheDatabaseUnchanged) {
     EXPECT_EQ(f.Dump(), before);
 }
 
-TEST(GameServerTest, TimeAndAdUnitLookups) {
-    ServerFixture f;
+TEST_P(GameServerTest, TimeAndAdUnitLookups) {
+    ServerFixture f(GetParam());
     Client c = f.NewClient();
     const Answer time = c.Raw("/ctime", "");
     EXPECT_EQ(time.status, 200);
@@ -232,8 +236,8 @@ TEST(GameServerTest, TimeAndAdUnitLookups) {
               404);
 }
 
-TEST(GameServerTest, StrengthIsTakenRefilledByTimeAndByALimitedNumberOfVideos) {
-    ServerFixture f;
+TEST_P(GameServerTest, StrengthIsTakenRefilledByTimeAndByALimitedNumberOfVideos) {
+    ServerFixture f(GetParam());
     Client c = f.NewClient();
     std::int64_t id = 0;
     const std::string secret = f.Register(c, 1, &id);
@@ -271,8 +275,8 @@ TEST(GameServerTest, StrengthIsTakenRefilledByTimeAndByALimitedNumberOfVideos) {
     EXPECT_EQ(c.Sealed("/tova/strength/adv", nextDay).status, 200);
 }
 
-TEST(GameServerTest, LevelRewardsArePaidOnceInOrderWithAnHonestNextCashLevel) {
-    ServerFixture f;
+TEST_P(GameServerTest, LevelRewardsArePaidOnceInOrderWithAnHonestNextCashLevel) {
+    ServerFixture f(GetParam());
     Client c = f.NewClient();
     std::int64_t id = 0;
     const std::string secret = f.Register(c, 1, &id);
@@ -302,8 +306,8 @@ TEST(GameServerTest, LevelRewardsArePaidOnceInOrderWithAnHonestNextCashLevel) {
     EXPECT_EQ(f.GetStore().LedgerSum(id, Currency::Coins).Value(), 30);
 }
 
-TEST(GameServerTest, AThousandConcurrentReplaysOfOneRewardCreditItOnce) {
-    ServerFixture f;
+TEST_P(GameServerTest, AThousandConcurrentReplaysOfOneRewardCreditItOnce) {
+    ServerFixture f(GetParam());
     std::int64_t id = 0;
     std::string secret;
     {
@@ -364,10 +368,10 @@ TEST(GameServerTest, AThousandConcurrentReplaysOfOneRewardCreditItOnce) {
     EXPECT_EQ(refused.load(), Threads - 1);
 }
 
-TEST(GameServerTest, ConcurrentWithdrawalsNeverTakeMoreThanTheBalanceHolds) {
+TEST_P(GameServerTest, ConcurrentWithdrawalsNeverTakeMoreThanTheBalanceHolds) {
     ServerSettings s = ServerFixture::Defaults();
     s.levelRewards = {{1, 1, 2, 2000, 1}};  // every level pays 2000 cents
-    ServerFixture f(s);
+    ServerFixture f(GetParam(), s);
     std::int64_t id = 0;
     std::string secret;
     {
@@ -436,10 +440,10 @@ TEST(GameServerTest, ConcurrentWithdrawalsNeverTakeMoreThanTheBalanceHolds) {
     EXPECT_EQ(f.GetStore().LedgerSum(id, Currency::Usd).Value(), 0);
 }
 
-TEST(GameServerTest, RateLimitsPerAddressAndPerAccount) {
+TEST_P(GameServerTest, RateLimitsPerAddressAndPerAccount) {
     ServerSettings s = ServerFixture::Defaults();
     s.perAccount = {1, 3};
-    ServerFixture f(s);
+    ServerFixture f(GetParam(), s);
     Client c = f.NewClient();
     const std::string secret = f.Register(c);
     int ok = 0, limited = 0;
@@ -453,20 +457,20 @@ TEST(GameServerTest, RateLimitsPerAddressAndPerAccount) {
 
     ServerSettings t = ServerFixture::Defaults();
     t.perAddress = {1, 4};
-    ServerFixture g(t);
+    ServerFixture g(GetParam(), t);
     Client d = g.NewClient();
     std::vector<int> statuses;
     for (int i = 0; i < 6; ++i) statuses.push_back(d.Raw("/ctime", "").status);
     EXPECT_THAT(statuses, ElementsAre(200, 200, 200, 200, 429, 429));
 }
 
-TEST(GameServerTest, TheAccessLogNamesNoTokenAndNoBody) {
+TEST_P(GameServerTest, TheAccessLogNamesNoTokenAndNoBody) {
     ph::test::TempFolder logs("ph-log");
     ServerSettings s = ServerFixture::Defaults();
     s.accessLog = (logs.Path() / "access.log").string();
     std::string secret, envelope;
     {
-        ServerFixture f(s);
+        ServerFixture f(GetParam(), s);
         Client c = f.NewClient();
         secret = f.Register(c);
         envelope = Seal(f.Signed(secret).dump());
@@ -483,7 +487,7 @@ TEST(GameServerTest, TheAccessLogNamesNoTokenAndNoBody) {
     EXPECT_THAT(text.str(), Not(HasSubstr("garbage")));
 }
 
-TEST(GameServerTest, SettingsReadTheFileAndTheEnvironment) {
+TEST(ServerSettingsTest, ReadTheFileAndTheEnvironment) {
     auto parsed = ServerSettings::Parse(
         R"({"port": 9443, "dataDir": "data", "strength": {"max": 7},
             "modeByUserType": {"3": 1},
@@ -509,12 +513,118 @@ TEST(GameServerTest, SettingsReadTheFileAndTheEnvironment) {
     EXPECT_THAT(withDefaults.tlsCertFile, HasSubstr("pairheap/devcert/server.crt"));
     EXPECT_THAT(withDefaults.serverKeyFile, HasSubstr("pairheap/devcert/envelope.key"));
 
+    // "database": a SQLite path is taken relative to the file, a PostgreSQL
+    // connection is kept as written, and nothing names the SQLite default.
+    struct Database {
+        const char* json;
+        std::string database;
+        bool postgres;
+        std::string sqliteFile;
+    };
+    const Database databases[] = {
+        {R"({"dataDir": "data"})", "", false, "/srv/pairheap/data/pairheap-server.db"},
+        {R"({"database": "db/server.db"})", "/srv/pairheap/db/server.db", false,
+         "/srv/pairheap/db/server.db"},
+        {R"({"database": "data/a=b.db"})", "/srv/pairheap/data/a=b.db", false,
+         "/srv/pairheap/data/a=b.db"},
+        {R"({"database": "postgresql://ph@db.example/pairheap"})",
+         "postgresql://ph@db.example/pairheap", true, ""},
+        {R"({"database": "postgres:///pairheap?host=/run/postgresql"})",
+         "postgres:///pairheap?host=/run/postgresql", true, ""},
+        {R"({"database": "host=/run/postgresql dbname=pairheap"})",
+         "host=/run/postgresql dbname=pairheap", true, ""},
+    };
+    for (const Database& d : databases) {
+        SCOPED_TRACE(d.json);
+        auto read = ServerSettings::Parse(d.json, "server.json", "/srv/pairheap");
+        ASSERT_TRUE(read.Ok()) << read.Error();
+        EXPECT_EQ(read->database, d.database);
+        EXPECT_EQ(ServerSettings::IsPostgres(read->database), d.postgres);
+        if (!d.postgres) {
+            EXPECT_EQ(read->SqliteFile(), d.sqliteFile);
+        }
+    }
+    EXPECT_TRUE(shipped->database.empty()) << "SQLite stays the default";
+
     for (const char* bad :
-         {"[]", R"({"port": "x"})", R"({"strength": {"max": 0}})",
+         {"[]", R"({"port": "x"})", R"({"strength": {"max": 0}})", R"({"database": 5})",
           R"({"levelRewards": [{"first": 0}]})", R"({"modeByUserType": {"a": 1}})"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ServerSettings::Parse(bad, "server.json", "/").Ok());
     }
+}
+
+// Two server processes on one PostgreSQL database (two pools, as two
+// processes would have): the account's row lock is the database's, so a
+// claim is still credited once and withdrawals still stop at the balance.
+TEST(PgServerTest, TwoServersOnOneDatabaseCreditAClaimOnceAndPayOutOnlyTheBalance) {
+    PH_NEED_POSTGRES();
+    ServerSettings s = ServerFixture::Defaults();
+    s.levelRewards = {{1, 1, 2, 2000, 1}};  // every level pays 2000 cents
+    ServerFixture a(StoreKind::Postgres, s);
+    ServerFixture b(StoreKind::Postgres, s, a.Database());
+    b.now = a.now.load();
+    std::int64_t id = 0;
+    std::string secret;
+    {
+        Client c = a.NewClient();
+        secret = a.Register(c, 1, &id);
+    }
+    ServerFixture* servers[] = {&a, &b};
+    constexpr int Threads = 20, PerThread = 20;
+    std::atomic<int> ok{0};
+    std::mutex mutex;
+    std::set<std::string> answers;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            ServerFixture& f = *servers[t % 2];
+            Client c = f.NewClient();
+            for (int i = 0; i < PerThread; ++i) {
+                Ordered call = f.Signed(secret);
+                call["RewardId"] = 1;
+                call["Mutiple"] = 1;
+                const Answer answer = c.Sealed("/tova/reward", call);
+                if (answer.status != 200) continue;
+                ++ok;
+                std::lock_guard lock(mutex);
+                answers.insert(answer.text);
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ok.load(), Threads * PerThread);
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(a.GetStore().LedgerSum(id, Currency::Usd).Value(), 2000);
+
+    {
+        Client c = b.NewClient();
+        for (int level = 2; level <= 3; ++level) {
+            Ordered call = b.Signed(secret);
+            call["RewardId"] = level;
+            call["Mutiple"] = 1;
+            ASSERT_EQ(c.Sealed("/tova/reward", call).status, 200);
+        }
+    }
+    std::atomic<int> paid{0};
+    threads.clear();
+    for (int i = 0; i < 100; ++i)
+        threads.emplace_back([&, i] {
+            ServerFixture& f = *servers[i % 2];
+            Client c = f.NewClient();
+            Ordered call = f.Signed(secret);
+            call["GCount"] = i % 5;
+            call["Account"] = "holder@example.com";
+            call["AccountName"] = "";
+            call["Email"] = "holder@example.com";
+            if (c.Sealed("/tova/goods/20", call).status == 200) ++paid;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_GE(paid.load(), 1);
+    EXPECT_LE(paid.load(), 3);
+    EXPECT_EQ(b.GetStore().Withdrawals(id).Value().size(), static_cast<std::size_t>(paid.load()));
+    EXPECT_EQ(b.GetStore().LedgerSum(id, Currency::Usd).Value(), 6000 - 2000 * paid.load());
+    Client c = b.NewClient();
+    EXPECT_EQ(c.Sealed("/tova/login", b.Signed(secret)).body["Usd"], 6000 - 2000 * paid.load());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // A game server on an ephemeral loopback port with a throw-away CA, a
 // temporary data folder, a test key and a clock the test moves, plus a
-// client that seals bodies as the game does.
+// client that seals bodies as the game does. The server runs on either
+// store: SQLite in the data folder, or a fresh database of the test
+// process's PostgreSQL cluster; suites derived from StoreSuite run every
+// case on both.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <atomic>
@@ -12,10 +16,52 @@
 
 #include "engine/crypto/crypto.h"
 #include "server/GameServer.h"
-#include "server/SqliteStore.h"
+#include "server/Store.h"
 #include "tests/engine/net/TestPki.h"
+#include "tests/server/PgCluster.h"
 
 namespace ph::server::test {
+
+enum class StoreKind { Sqlite, Postgres };
+
+inline const char* StoreName(StoreKind kind) {
+    return kind == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+}
+inline std::string StoreParamName(const ::testing::TestParamInfo<StoreKind>& info) {
+    return StoreName(info.param);
+}
+// How GoogleTest prints the parameter (test lists, failures).
+inline void PrintTo(StoreKind kind, std::ostream* out) {
+    *out << StoreName(kind);
+}
+
+// Skips the PostgreSQL run, naming why, when the server is not installed
+// (or fails it, with PAIRHEAP_REQUIRE_POSTGRES=1).
+inline void NeedPostgres() {
+    std::string why;
+    if (PgCluster::Available(why)) return;
+    if (PgCluster::Required()) GTEST_FAIL() << why;
+    GTEST_SKIP() << why;
+}
+
+// NeedPostgres for the body of a plain TEST: returns from it when skipped.
+#define PH_NEED_POSTGRES()                                                              \
+    do {                                                                                \
+        NeedPostgres();                                                                 \
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return; \
+    } while (0)
+
+// A suite whose cases run once per store.
+class StoreSuite : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == StoreKind::Postgres) NeedPostgres();
+    }
+};
+
+#define PH_ON_EVERY_STORE(Suite) \
+    INSTANTIATE_TEST_SUITE_P(    \
+        Stores, Suite, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreParamName)
 
 inline constexpr const char* TestKeyHex =
     "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
@@ -68,11 +114,18 @@ private:
 
 class ServerFixture {
 public:
-    explicit ServerFixture(ServerSettings settings = Defaults()) : settings_(std::move(settings)) {
+    // A server on a new database of `kind`, or on `database` when given
+    // (a second server process on the same data).
+    explicit ServerFixture(StoreKind kind, ServerSettings settings = Defaults(),
+                           std::string database = "")
+        : settings_(std::move(settings)) {
         settings_.dataDir = data_.Path().string();
         settings_.tlsCertFile = pki_.CertFile().string();
         settings_.tlsKeyFile = pki_.KeyFile().string();
-        auto store = SqliteStore::Open(data_.Path());
+        settings_.database = !database.empty()             ? database
+                             : kind == StoreKind::Postgres ? PgCluster::Shared().NewDatabase()
+                                                           : "";
+        auto store = OpenStore(settings_);
         if (!store) throw std::runtime_error(store.Error());
         auto server =
             GameServer::Create(settings_, std::move(store).Value(), [this] { return now.load(); });
@@ -103,6 +156,8 @@ public:
     Store& GetStore() { return server_->GetStore(); }
     std::string Dump() { return GetStore().Dump().Value(); }
     const ServerSettings& Settings() const { return settings_; }
+    // The settings' "database": "" for the SQLite default, else a connection text.
+    const std::string& Database() const { return settings_.database; }
 
     // Registers an account; returns the secret the game sends as "Token".
     std::string Register(Client& c, int userType = 1, std::int64_t* id = nullptr) {

@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "server/Economy.h"
+#include "server/PgStore.h"
 #include "server/SqliteStore.h"
 #include "tests/engine/net/TestPki.h"
 #include "tests/server/ServerFixture.h"
@@ -12,6 +17,7 @@ namespace ph::server::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 Account NewAccount(const std::string& hash) {
     Account a;
@@ -20,13 +26,38 @@ Account NewAccount(const std::string& hash) {
     return a;
 }
 
-TEST(SqliteStoreTest, BalancesMoveOnlyWithTheirLedgerLines) {
-    ph::test::TempFolder data("ph-store");
-    auto store = SqliteStore::Open(data.Path()).Value();
-    Account a = NewAccount("h1");
-    Change start;
-    Credit(a, start, Currency::Strength, 5, "start");
-    const Account stored = store->CreateAccount(a, start).Value();
+template <typename T>
+T Must(Result<T> r) {
+    if (!r) throw std::runtime_error(r.Error());
+    return std::move(r).Value();
+}
+
+// Each case runs on a store of the parameter's kind; Open() again gives a
+// second handle on the same data, as a restarted or second server would.
+class StoreTest : public StoreSuite {
+protected:
+    std::unique_ptr<Store> Open() {
+        if (GetParam() == StoreKind::Sqlite) return Must(SqliteStore::Open(data_.Path()));
+        if (database_.empty()) database_ = PgCluster::Shared().NewDatabase();
+        return Must(PgStore::Open(database_, 8));
+    }
+
+    // An account with `strength` points and their ledger line.
+    static Account Stored(Store& store, const std::string& hash, std::int64_t strength = 5) {
+        Account a = NewAccount(hash);
+        Change start;
+        Credit(a, start, Currency::Strength, strength, "start");
+        return Must(store.CreateAccount(a, start));
+    }
+
+    ph::test::TempFolder data_{"ph-store"};
+    std::string database_;
+};
+PH_ON_EVERY_STORE(StoreTest);
+
+TEST_P(StoreTest, BalancesMoveOnlyWithTheirLedgerLines) {
+    auto store = Open();
+    const Account stored = Stored(*store, "token-hash-one");
 
     // Balances changed behind the ledger's back, or taken below 0, are
     // refused and nothing is written.
@@ -66,6 +97,21 @@ TEST(SqliteStoreTest, BalancesMoveOnlyWithTheirLedgerLines) {
         EXPECT_EQ(store->Dump().Value(), before);
     }
     EXPECT_FALSE(store->Update(stored.id + 100, cases[0].change).Ok()) << "no such account";
+    // A token hash twice; the refusal does not quote the stored row.
+    auto twice = store->CreateAccount(NewAccount("token-hash-one"), Change{});
+    ASSERT_FALSE(twice.Ok());
+    EXPECT_THAT(twice.Error(), Not(HasSubstr("token-hash-one")));
+    EXPECT_EQ(store->Dump().Value(), before);
+
+    // A changer that throws leaves nothing behind, and the store goes on.
+    EXPECT_THROW((void)store->Update(stored.id,
+                                     [](Account& x) -> Result<Change> {
+                                         Change c;
+                                         Credit(x, c, Currency::Usd, 5, "thrown away");
+                                         throw std::runtime_error("changer fault");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(store->Dump().Value(), before);
 
     auto paid = store->Update(stored.id, [](Account& x) -> Result<Change> {
         Change c;
@@ -82,24 +128,203 @@ TEST(SqliteStoreTest, BalancesMoveOnlyWithTheirLedgerLines) {
     EXPECT_THAT(store->Dump().Value(), HasSubstr("level 2"));
 }
 
-TEST(SqliteStoreTest, AccountsSurviveAServerRestart) {
-    ph::test::TempFolder data("ph-store");
-    std::string secret;
+TEST_P(StoreTest, AccountsSurviveAServerRestart) {
     std::int64_t id = 0;
     {
-        auto store = SqliteStore::Open(data.Path()).Value();
+        auto store = Open();
         Account a = NewAccount("hash-of-secret");
+        a.country = "KR";
         Change c;
         Credit(a, c, Currency::Usd, 1999, "level 5");
-        id = store->CreateAccount(a, c).Value().id;
+        id = Must(store->CreateAccount(a, c)).id;
     }
-    auto reopened = SqliteStore::Open(data.Path());
-    ASSERT_TRUE(reopened.Ok()) << reopened.Error();
-    auto found = (*reopened)->FindByTokenHash("hash-of-secret").Value();
+    auto reopened = Open();
+    auto found = reopened->FindByTokenHash("hash-of-secret").Value();
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->id, id);
     EXPECT_EQ(found->usd, 1999);
-    EXPECT_FALSE((*reopened)->FindByTokenHash("other").Value().has_value());
+    EXPECT_EQ(found->country, "KR");
+    EXPECT_EQ(found->createdMs, 1000);
+    EXPECT_FALSE(reopened->FindByTokenHash("other").Value().has_value());
+}
+
+// Many threads change one account through one store (and, on PostgreSQL,
+// through several connections): every change lands, none is lost to a
+// read-modify-write race, and the ledger agrees.
+TEST_P(StoreTest, ConcurrentChangesToOneAccountAllLand) {
+    auto store = Open();
+    auto second = Open();
+    const Account shared = Stored(*store, "shared");
+    const Account other = Stored(*store, "other");
+    constexpr int Threads = 16, PerThread = 25;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            Store& s = t % 2 ? *second : *store;
+            for (int i = 0; i < PerThread; ++i) {
+                const std::int64_t id = i % 5 == 0 ? other.id : shared.id;
+                auto r = s.Update(id, [](Account& x) -> Result<Change> {
+                    Change c;
+                    Credit(x, c, Currency::Coins, 1, "coin");
+                    return c;
+                });
+                if (!r) ++failed;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failed.load(), 0);
+    const int toOther = Threads * PerThread / 5;
+    EXPECT_EQ(Must(store->FindByTokenHash("shared"))->coins, Threads * PerThread - toOther);
+    EXPECT_EQ(store->LedgerSum(shared.id, Currency::Coins).Value(), Threads * PerThread - toOther);
+    EXPECT_EQ(second->LedgerSum(other.id, Currency::Coins).Value(), toOther);
+}
+
+// What a player types reaches the store as data: quotes, semicolons and SQL
+// come back exactly as sent, and a text the database cannot hold is refused
+// whole, never stored shortened.
+TEST_P(StoreTest, TextsComeBackExactlyOrAreRefusedWhole) {
+    auto store = Open();
+    const std::string hostile[] = {
+        "o'brien@example.com", "x'); DELETE FROM ledger; --",
+        "$1 $2 \\x00 %s",      "\"quoted\" \\ back\\slash",
+        "김민준 카카오",       std::string(254, 'a'),
+    };
+    Account a = NewAccount("texts");
+    a.country = "'; DROP TABLE accounts; --";
+    Change start;
+    Credit(a, start, Currency::Usd, 100 * static_cast<std::int64_t>(std::size(hostile)), "start");
+    const Account stored = Must(store->CreateAccount(a, start));
+    EXPECT_EQ(Must(store->FindByTokenHash("texts"))->country, a.country);
+    EXPECT_FALSE(Must(store->FindByTokenHash("texts' OR '1'='1")).has_value());
+
+    std::int32_t gcount = 0;
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text);
+        auto r = store->Update(stored.id, [&](Account& x) -> Result<Change> {
+            Change c;
+            Credit(x, c, Currency::Usd, -100, text);
+            c.withdrawal = Withdrawal{100, text, text, text, "paypal", x.gcount++};
+            return c;
+        });
+        ASSERT_TRUE(r.Ok()) << r.Error();
+        const auto list = Must(store->Withdrawals(stored.id));
+        ASSERT_EQ(list.size(), static_cast<std::size_t>(++gcount));
+        EXPECT_EQ(list.back().account, text);
+        EXPECT_EQ(list.back().holderName, text);
+        EXPECT_EQ(list.back().email, text);
+    }
+    EXPECT_EQ(store->LedgerSum(stored.id, Currency::Usd).Value(), 0);
+
+    // A NUL inside a text: kept whole, or the change refused with nothing
+    // written; never the text cut at the NUL.
+    Account b = NewAccount("nul");
+    Change bStart;
+    Credit(b, bStart, Currency::Usd, 100, "start");
+    const Account withNul = Must(store->CreateAccount(b, bStart));
+    const std::string before = Must(store->Dump());
+    const std::string nul("me@example.com\0tail", 19);
+    auto r = store->Update(withNul.id, [&](Account& x) -> Result<Change> {
+        Change c;
+        Credit(x, c, Currency::Usd, -100, "withdrawal");
+        c.withdrawal = Withdrawal{100, nul, "", nul, "paypal", 0};
+        return c;
+    });
+    const auto list = Must(store->Withdrawals(withNul.id));
+    if (r) {
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].account, nul);
+    } else {
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(Must(store->Dump()), before);
+    }
+}
+
+TEST(PgStoreTest, APasswordInTheConnectionTextIsNeverRepeated) {
+    const char* secret = "s3cret-Pw";
+    const std::string texts[] = {
+        std::string("postgresql://pairheap:") + secret + "@/pairheap?host=/nonexistent-ph-dir",
+        std::string("host=/nonexistent-ph-dir dbname=pairheap user=ph password=") + secret,
+        std::string("postgresql://pairheap:") + secret + " with spaces@host/db",
+        std::string("host=/x password='") + secret,
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        auto store = PgStore::Open(text, 2);
+        ASSERT_FALSE(store.Ok());
+        EXPECT_THAT(store.Error(), Not(HasSubstr(secret)));
+        EXPECT_THAT(PgStore::Describe(text), Not(HasSubstr(secret)));
+    }
+    EXPECT_EQ(PgStore::Describe("host=/run/postgresql port=5433 dbname=pairheap password=x"),
+              "PostgreSQL database 'pairheap' on /run/postgresql:5433");
+}
+
+// The database restarted, or an administrator ended the server's sessions:
+// the next calls get fresh connections and go on, with nothing lost.
+TEST(PgStoreTest, LostConnectionsAreReplaced) {
+    PH_NEED_POSTGRES();
+    PgCluster& cluster = PgCluster::Shared();
+    const std::string database = cluster.NewDatabase();
+    auto store = Must(PgStore::Open(database, 16));
+    Account a = NewAccount("h");
+    Change start;
+    Credit(a, start, Currency::Strength, 5, "start");
+    const Account stored = Must(store->CreateAccount(a, start));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Busy threads open more connections than one retry could step over.
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 16; ++t)
+            threads.emplace_back([&] {
+                for (int i = 0; i < 20; ++i) (void)store->FindByTokenHash("h");
+            });
+        for (auto& t : threads) t.join();
+        EXPECT_GE(cluster.EndSessions(database), 1);
+        auto found = store->FindByTokenHash("h");
+        ASSERT_TRUE(found.Ok()) << found.Error();
+        EXPECT_TRUE(found->has_value());
+        EXPECT_GE(cluster.EndSessions(database), 1);
+        auto r = store->Update(stored.id, [](Account& x) -> Result<Change> {
+            Change c;
+            Credit(x, c, Currency::Coins, 1, "coin");
+            return c;
+        });
+        ASSERT_TRUE(r.Ok()) << r.Error();
+    }
+    EXPECT_EQ(Must(store->FindByTokenHash("h"))->coins, 3);
+    EXPECT_EQ(store->LedgerSum(stored.id, Currency::Coins).Value(), 3);
+}
+
+// Several servers started at once on an empty database all find their
+// tables; one written by a newer server is refused and left as it is.
+TEST(PgStoreTest, ServersStartingTogetherShareTheTablesAndANewerFormatIsRefused) {
+    PH_NEED_POSTGRES();
+    PgCluster& cluster = PgCluster::Shared();
+    const std::string database = cluster.NewDatabase();
+    constexpr int Servers = 6;
+    std::vector<std::unique_ptr<PgStore>> stores(Servers);
+    std::vector<std::string> errors(Servers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Servers; ++i)
+        threads.emplace_back([&, i] {
+            auto s = PgStore::Open(database, 2);
+            if (s)
+                stores[i] = std::move(s).Value();
+            else
+                errors[i] = s.Error();
+        });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < Servers; ++i) EXPECT_TRUE(stores[i]) << errors[i];
+    if (!stores[0]) return;
+    const Account a = Must(stores[0]->CreateAccount(NewAccount("h"), Change{}));
+    EXPECT_EQ(Must(stores[Servers - 1]->FindByTokenHash("h"))->id, a.id);
+
+    cluster.Execute(database, "UPDATE pairheap_format SET version = version + 1");
+    const std::string before = Must(stores[0]->Dump());
+    auto newer = PgStore::Open(database, 2);
+    ASSERT_FALSE(newer.Ok());
+    EXPECT_THAT(newer.Error(), HasSubstr("newer server"));
+    EXPECT_EQ(Must(stores[0]->Dump()), before);
 }
 
 TEST(EconomyTest, TheNextCashLevelFollowsTheRulesInTheirOrder) {
