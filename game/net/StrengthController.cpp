@@ -36,7 +36,13 @@ ph::Routine StrengthController::AddStrength() {
             static_cast<double>(ph::Time::UnscaledDeltaTime()) * 1000.0;
     }
     if (UserInfo::Strength < UserInfo::MaxStrength) {
-        UserInfo::Strength += 1;
+        // A refill period of no time (an answer without "Milliseconds_")
+        // fills every point at once: here, not by one nested start per
+        // point, which a wide gap to the maximum would overflow the stack with.
+        if (UserInfo::RecoverStrengthMilliseconds <= 0)
+            UserInfo::Strength = UserInfo::MaxStrength;
+        else
+            UserInfo::Strength += 1;
         UserInfo::LeftRecoverStrengthMilliseconds =
             static_cast<double>(UserInfo::RecoverStrengthMilliseconds);
     }

@@ -1,5 +1,6 @@
 #include "game/net/UserInfo.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -188,6 +189,16 @@ ph::Result<void> UserInfo::ParseUserInfo(const HttpInfo::LoginInfo& info) {
     wheelRewardInfo.Index = info.SIndex;
     const std::optional<DateTime> now = DateTime::Parse(info.NowTime);
     if (!now) return ph::Fail("the sign-in answer's NowTime is not a date");
+    // The strength clock advances CurTime through the system clock, which
+    // counts nanoseconds and so spans only the years 1677 to 2262.
+    using Clock = std::chrono::system_clock;
+    const auto span = [](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    };
+    constexpr std::int64_t DayMs = 24LL * 60 * 60 * 1000;
+    const std::int64_t ms = now->MillisecondsSince1970();
+    if (ms < span(Clock::time_point::min()) + DayMs || ms > span(Clock::time_point::max()) - DayMs)
+        return ph::Fail("the sign-in answer's NowTime is outside the clock's years");
     CurTime = *now;
 
     StrengthController* strength = StrengthController::Instance();
