@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <sstream>
+#include <string>
 
 namespace {
 
-enum class Kind { Flag, Count, Text };
+enum class Kind { Flag, Count, Text, Size };
 
 struct OptionSpec {
     const char* name;
@@ -32,12 +33,31 @@ constexpr OptionSpec Options[] = {
     {"--screenshot", Kind::Text, "FILE", "save the last frame as a PNG to FILE"},
     {"--settings", Kind::Text, "FILE", "use this settings file"},
     {"--demo-drop", Kind::Count, "N", "drop N random items into the tray and watch them settle"},
+    {"--size", Kind::Size, "WxH",
+     "screen size in pixels of the window or offscreen frame (1080x2400)"},
 };
 
 bool ParseCount(const std::string& text, long& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out >= 0;
+}
+
+// The largest side a screen size may have; far above any phone or monitor,
+// small enough for every graphics driver's surface limit.
+constexpr long MaxScreenSide = 8192;
+
+// "1080x2400": two whole numbers of 1 to MaxScreenSide joined by an 'x'.
+bool ParseSize(const std::string& text, ScreenSize& out) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long width = 0;
+    long height = 0;
+    if (!ParseCount(text.substr(0, x), width) || !ParseCount(text.substr(x + 1), height))
+        return false;
+    if (width < 1 || height < 1 || width > MaxScreenSide || height > MaxScreenSide) return false;
+    out = {static_cast<int>(width), static_cast<int>(height)};
+    return true;
 }
 
 }  // namespace
@@ -72,6 +92,11 @@ ph::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
                             "' is not a whole number of 0 or more");
         if (known->kind == Kind::Text && value.empty())
             return ph::Fail("option '" + name + "' needs a value");
+        ScreenSize size;
+        if (known->kind == Kind::Size && !ParseSize(value, size))
+            return ph::Fail("option '" + name + "': '" + value +
+                            "' is not a size WIDTHxHEIGHT in pixels (1 to " +
+                            std::to_string(MaxScreenSide) + " each)");
 
         if (name == "--help")
             o.help = true;
@@ -109,6 +134,8 @@ ph::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
             o.settings = value;
         else if (name == "--demo-drop")
             o.demoDrop = static_cast<int>(count);
+        else if (name == "--size")
+            o.size = size;
     }
     return o;
 }

@@ -9,6 +9,12 @@
 
 #include "engine/core/Result.h"
 
+// A screen size in pixels, as in `--size 1080x2400`.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct AppOptions {
     bool help = false;
     bool version = false;
@@ -26,6 +32,7 @@ struct AppOptions {
     std::string report;                 // write a run report to this file
     std::string screenshot;             // save the last frame to this file
     std::string settings;               // settings file instead of the default
+    std::optional<ScreenSize> size;     // window or offscreen frame size instead of the default
 
     // Parses argv (without argv[0]). Unknown options, missing or malformed
     // values are failures naming the option.

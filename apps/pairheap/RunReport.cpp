@@ -24,7 +24,7 @@ double RunReport::MaxFrameMs() const {
 
 std::string RunReport::ToJson() const {
     auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-    const nlohmann::json json{
+    nlohmann::json json{
         {"levelsPassed", levelsPassed},
         {"levelsFailed", levelsFailed},
         {"frames", Frames()},
@@ -35,7 +35,14 @@ std::string RunReport::ToJson() const {
           {"max", round3(MaxFrameMs())}}},
         {"drawCalls", drawCalls},
         {"peakRssMB", std::round(peakRssMB * 10.0) / 10.0},
+        {"savedLevel", savedLevel},
     };
+    if (account)
+        json["account"] = {{"userId", account->userId},           {"mode", account->mode},
+                           {"serverLevel", account->serverLevel}, {"usd", account->usd},
+                           {"strength", account->strength},       {"coins", account->coins}};
+    else
+        json["account"] = nullptr;
     return json.dump(2) + "\n";
 }
 

@@ -1,10 +1,12 @@
 // RunReport: what a run of the game executable measured, written as JSON by
 // --report: levels passed and failed, frames run, the CPU time of each frame
 // (percentiles and maximum, in milliseconds), the most draw calls of one
-// frame (0 headless) and the peak resident memory.
+// frame (0 headless), the peak resident memory, the level the save holds at
+// the end and, when the run signed in, the account as the game last knew it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,22 @@ public:
     std::int32_t levelsFailed = 0;
     std::int32_t drawCalls = 0;
     double peakRssMB = 0;
+    // The level the player's save holds when the run ends.
+    std::int32_t savedLevel = 0;
+
+    // The account of a run with a game server, as the game holds it at the
+    // end: the id the registration gave, the mode ("N1"), the server's level
+    // count, cash in cents, strength and the reward coins.
+    struct Account {
+        std::string userId;
+        std::int32_t mode = 0;
+        std::int32_t serverLevel = 0;
+        std::int32_t usd = 0;
+        std::int32_t strength = 0;
+        std::int32_t coins = 0;
+    };
+    // None for a run without a server (plain).
+    std::optional<Account> account;
 
     // One frame's CPU time in milliseconds.
     void AddFrame(double milliseconds) { frameMs.push_back(milliseconds); }

@@ -15,6 +15,7 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/localisation/HostLanguageCodes.h"
 #include "game/localisation/LocalizationRegistry.h"
+#include "game/net/NetComponents.h"
 #include "game/screens/ScreenWindows.h"
 #include "game/ui/RegisterUIFramework.h"
 #include "game/ui/UIConstant.h"
@@ -44,6 +45,8 @@ int RunWindowPreview(const WindowPreviewOptions& options, std::ostream& errors) 
     RegisterLocalizationComponents();
     RegisterUIFramework();
     RegisterScreenWindows();
+    // The windows carry the strength and cash displays.
+    RegisterNetComponents();
 
     ph::Engine::Reset();
     ph::AppConfig config;
@@ -66,12 +69,13 @@ int RunWindowPreview(const WindowPreviewOptions& options, std::ostream& errors) 
     UIManager* manager = ResourceManager::LoadAsset<UIManager>(UIConstant::PathUIRoot, false);
     if (!manager) return Fail(errors, "the UI root \"UIFramework\" could not be made");
 
-    if (!manager->allWindows.contains(options.window)) {
-        AssetBundleManager* bundles = AssetBundleManager::Instance();
-        bundles->Load();
-        for (int i = 0; i < BundleFrames && !bundles->IsInited(); ++i) (*app)->RunFrame();
-        if (!bundles->IsInited()) return Fail(errors, "the asset bundles did not load");
-    }
+    // The bundles load first also for the UI root's own windows (loading,
+    // network), so they show the atlas pictures they take once the "ui"
+    // bundle is in, as in the game a few frames after the start.
+    AssetBundleManager* bundles = AssetBundleManager::Instance();
+    bundles->Load();
+    for (int i = 0; i < BundleFrames && !bundles->IsInited(); ++i) (*app)->RunFrame();
+    if (!bundles->IsInited()) return Fail(errors, "the asset bundles did not load");
     if (!manager->GetWindow(options.window))
         return Fail(errors, "there is no window \"" + options.window + "\"");
     manager->ShowWindow(options.window);

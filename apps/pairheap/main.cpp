@@ -7,11 +7,14 @@
 // the home state (--level), let the player bot play (--autoplay), play
 // several levels in a row (--levels), fix the random generator (--seed), play
 // without a server (--plain) and write a run report (--report). `--window`
-// shows one window alone; `--demo-drop N` drops N items into the tray.
+// shows one window alone; `--demo-drop N` drops N items into the tray;
+// `--size WxH` sets the screen size in pixels (a phone's 1080x2400).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +26,14 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/render.h"
 #include "game/core/FlowServices.h"
 #include "game/core/GameEntry.h"
 #include "game/core/GameSceneSetup.h"
 #include "game/core/LevelRunner.h"
 #include "game/core/PlayerBot.h"
+#include "game/data/PlayerData.h"
 #include "game/net/UserInfo.h"
 #include "game/tools/cheat/Cheat.h"
 #include "hosts/desktop/DesktopHost.h"
@@ -42,6 +47,13 @@ namespace {
 // Frames a level run may take before it is given up: ten minutes of game
 // time per level at 60 frames per second.
 constexpr long FramesPerLevelLimit = 60L * 60 * 10;
+
+// Real seconds the end of a run waits for the server's answers still under
+// way (the last level's report is sent as the level ends).
+constexpr auto AnswersWaitLimit = std::chrono::seconds(30);
+
+// Set when the level runner has played its last level.
+bool levelsDone = false;
 
 ph::AppMode ModeOf(const AppOptions& options) {
     if (options.headless) return ph::AppMode::Headless;
@@ -58,7 +70,7 @@ LevelRunner* AddDeveloperPlay(const AppOptions& options, bool window) {
     runner->levelsToPlay = options.levels;
     runner->declineContinues = options.autoplay;
     // A person at the window keeps playing after the last counted level.
-    if (options.autoplay || !window) runner->onDone = [] { ph::App::Quit(); };
+    if (options.autoplay || !window) runner->onDone = [] { levelsDone = true; };
     if (options.autoplay) {
         auto* bot = dev->AddComponent<PlayerBot>();
         bot->Seed(options.seed.value_or(1));
@@ -71,6 +83,10 @@ int Run(const AppOptions& options) {
     ph::AppConfig config;
     config.mode = ModeOf(options);
     config.version = PAIRHEAP_VERSION;
+    if (options.size) {
+        config.width = options.size->width;
+        config.height = options.size->height;
+    }
     if (config.mode != ph::AppMode::Window) {
         // No one is listening: keep the run quiet instead of failing on a
         // machine without a sound device.
@@ -126,6 +142,9 @@ int Run(const AppOptions& options) {
 
     RunReport report;
     long ran = 0;
+    std::size_t told = 0;  // games whose end has been printed
+    std::optional<std::chrono::steady_clock::time_point> answersDue;
+    levelsDone = false;
     for (; !(*app)->ShouldQuit() && (frames < 0 || ran < frames); ++ran) {
         if (ph::Input::BackPressed()) ph::App::Quit();
         const double before = RunReport::ThreadCpuMs();
@@ -133,6 +152,23 @@ int Run(const AppOptions& options) {
         report.AddFrame(RunReport::ThreadCpuMs() - before);
         if (ph::Renderer* renderer = (*app)->GetRenderer())
             report.drawCalls = std::max(report.drawCalls, renderer->Stats().drawCalls);
+        // Each game's end as it happens, with the level the save holds after
+        // it (read back from the store), flushed at once: a run killed later
+        // has said what it had saved.
+        for (; runner && told < runner->results.size(); ++told) {
+            const LevelRunner::LevelResult& r = runner->results[told];
+            std::printf(
+                "pairheap: level %d %s, %.1f s left, %d stars, %.1f s played; the save is at "
+                "level %d\n",
+                r.level, r.passed ? "passed" : "failed", static_cast<double>(r.timeLeft), r.stars,
+                static_cast<double>(r.playTime), PlayerData::CurLevel().Value());
+            std::fflush(stdout);
+        }
+        if (levelsDone) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!answersDue) answersDue = now + AnswersWaitLimit;
+            if (ph::HttpClient::PendingCount() == 0 || now >= *answersDue) ph::App::Quit();
+        }
     }
 
     std::printf("pairheap: ran %ld frames (%.2f s of game time)\n", ran,
@@ -145,10 +181,6 @@ int Run(const AppOptions& options) {
     if (runner) {
         report.levelsPassed = runner->LevelsPassed();
         report.levelsFailed = runner->LevelsFailed();
-        for (const LevelRunner::LevelResult& r : runner->results)
-            std::printf("pairheap: level %d %s, %.1f s left, %d stars, %.1f s played\n", r.level,
-                        r.passed ? "passed" : "failed", static_cast<double>(r.timeLeft), r.stars,
-                        static_cast<double>(r.playTime));
         std::printf("pairheap: %d levels passed, %d failed%s\n", report.levelsPassed,
                     report.levelsFailed, runner->Done() ? "" : " (the run stopped before its end)");
     }
@@ -172,6 +204,13 @@ int Run(const AppOptions& options) {
     }
     if (!options.report.empty()) {
         report.peakRssMB = RunReport::PeakRssMB();
+        if (!demo) {
+            report.savedLevel = PlayerData::CurLevel().Value();
+            if (!UserInfo::PlainMode())
+                report.account =
+                    RunReport::Account{UserInfo::UserId(), UserInfo::N1,       UserInfo::CurLevel,
+                                       UserInfo::Usd,      UserInfo::Strength, UserInfo::Coins()};
+        }
         if (auto written = report.Write(options.report); !written) {
             std::fprintf(stderr, "pairheap: %s\n", written.Error().c_str());
             status = 1;
@@ -219,6 +258,10 @@ int main(int argc, char** argv) {
             if (!options.lang.empty()) preview.locale = options.lang;
             preview.screenshot = options.screenshot;
             if (options.frames) preview.frames = static_cast<int>(*options.frames);
+            if (options.size) {
+                preview.width = options.size->width;
+                preview.height = options.size->height;
+            }
             return RunWindowPreview(preview);
         }
         return Run(options);

@@ -108,7 +108,7 @@ void Engine::Reset() {
     s.clockStarted = false;
     s.inFrame = false;
     Time::Reset();
-    Random::Shared() = RandomGenerator::FromClock();
+    Random::ReseedFromClock();
 }
 
 void Engine::Install(FrameSystem& system) {

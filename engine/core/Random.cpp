@@ -6,7 +6,20 @@
 
 namespace ph {
 
+namespace {
+
+// The seed of a run that is to repeat itself, and the stream the seeds of
+// its fresh generators come from while it is set.
+std::optional<std::uint32_t> fixedSeed;
+std::mt19937 freshSeeds;
+
+// The fresh-seed stream must not replay the shared generator's numbers.
+constexpr std::uint32_t FreshSeedsSalt = 0x5BD1E995u;
+
+}  // namespace
+
 RandomGenerator RandomGenerator::FromClock() {
+    if (fixedSeed) return RandomGenerator(static_cast<std::uint32_t>(freshSeeds()));
     std::random_device device;
     const auto ticks = static_cast<std::uint32_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -40,7 +53,19 @@ RandomGenerator& Random::Shared() {
     return shared;
 }
 void Random::Seed(std::uint32_t seed) {
+    fixedSeed = seed;
+    Restart(seed);
+}
+void Random::Restart(std::uint32_t seed) {
     Shared().Seed(seed);
+    freshSeeds.seed(seed ^ FreshSeedsSalt);
+}
+std::optional<std::uint32_t> Random::FixedSeed() {
+    return fixedSeed;
+}
+void Random::ReseedFromClock() {
+    fixedSeed.reset();
+    Shared() = RandomGenerator::FromClock();
 }
 int Random::Range(int min, int maxExclusive) {
     return Shared().Range(min, maxExclusive);

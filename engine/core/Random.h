@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 #include "engine/core/Math.h"
@@ -13,7 +14,9 @@ namespace ph {
 class RandomGenerator {
 public:
     explicit RandomGenerator(std::uint32_t seed) : engine_(seed) {}
-    // Seeds from the clock and the OS entropy source.
+    // Seeds from the clock and the OS entropy source; in a run with a fixed
+    // seed (Random::Seed) from a stream that follows that seed instead, so
+    // the run repeats.
     static RandomGenerator FromClock();
 
     // An integer from min up to but excluding max; min when max <= min.
@@ -33,7 +36,20 @@ private:
 // The shared generator. Seeded from the clock at start and at Engine::Reset.
 class Random {
 public:
+    // Fixes the run to `seed` (a run that is to repeat itself, such as a
+    // seeded autoplay): seeds the shared generator and the stream that
+    // RandomGenerator::FromClock draws its seeds from, and remembers `seed`.
     static void Seed(std::uint32_t seed);
+    // Starts both streams again from `seed` and keeps the fixed seed: a
+    // fixed run restarting at a known point (a level's start), so what
+    // follows does not depend on how much was drawn before.
+    static void Restart(std::uint32_t seed);
+    // The seed last given to Seed; empty while the run takes its numbers
+    // from the clock (at start and after ReseedFromClock).
+    static std::optional<std::uint32_t> FixedSeed();
+    // Seeds the shared generator from the clock again and forgets the fixed
+    // seed (Engine::Reset does this).
+    static void ReseedFromClock();
     static int Range(int min, int maxExclusive);
     static float Range(float min, float max);
     static float Value();

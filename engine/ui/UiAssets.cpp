@@ -22,6 +22,7 @@ struct Registry {
     std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
     std::map<std::string, bool, std::less<>> fontFailed;  // logged once
     std::shared_ptr<Font> defaultFont;
+    std::uint64_t pictureRevision = 1;
 };
 Registry& R() {
     static Registry r;
@@ -31,14 +32,21 @@ Registry& R() {
 
 void UiAssets::RegisterAtlas(std::string name, std::shared_ptr<SpriteAtlas> atlas) {
     R().atlases[std::move(name)] = std::move(atlas);
+    ++R().pictureRevision;
 }
 
 void UiAssets::RegisterSprite(std::string path, std::shared_ptr<Sprite> sprite) {
     R().sprites[std::move(path)] = std::move(sprite);
+    ++R().pictureRevision;
 }
 
 void UiAssets::SetSpriteResolver(SpriteResolver resolver) {
     R().resolver = std::move(resolver);
+    ++R().pictureRevision;
+}
+
+std::uint64_t UiAssets::PictureRevision() {
+    return R().pictureRevision;
 }
 
 Result<void> UiAssets::RegisterBundleAtlases(const AssetBundle& bundle) {
@@ -132,6 +140,7 @@ void UiAssets::ClearAll() {
     r.atlases.clear();
     r.sprites.clear();
     r.resolver = nullptr;
+    ++r.pictureRevision;
     r.fontFailed.clear();
     r.defaultFont = nullptr;
     // Loaded system fonts stay: they are the machine's, and costly to load.

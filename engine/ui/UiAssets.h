@@ -8,6 +8,7 @@
 // alone (they describe content, not a run); ClearAll drops them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ public:
     static Result<void> RegisterBundleAtlases(const AssetBundle& bundle);
     // The sprite of "atlas/name" (or a registered path), or null.
     static std::shared_ptr<Sprite> FindSprite(std::string_view path);
+    // Counts the registrations of pictures (atlases, sprites, the resolver):
+    // images set by name look theirs up again when it has changed.
+    static std::uint64_t PictureRevision();
 
     static void RegisterFont(std::string name, std::shared_ptr<Font> font);
     // The font of that name ("regular" and "bold" load the game's face on

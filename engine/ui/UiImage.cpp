@@ -41,6 +41,7 @@ UvBox UvOf(const Sprite* s) {
 
 void UiImage::SetSprite(std::shared_ptr<Sprite> sprite) {
     sprite_ = std::move(sprite);
+    spritePath_.clear();
 }
 
 void UiImage::SetSprite(std::string_view path) {
@@ -48,6 +49,14 @@ void UiImage::SetSprite(std::string_view path) {
     if (!s)
         Log::Error("UI image '" + GetNode()->Name() + "': no sprite '" + std::string(path) + "'");
     sprite_ = std::move(s);
+    spritePath_ = path;
+    spriteRevision_ = UiAssets::PictureRevision();
+}
+
+void UiImage::RefreshSprite() {
+    if (spritePath_.empty() || spriteRevision_ == UiAssets::PictureRevision()) return;
+    spriteRevision_ = UiAssets::PictureRevision();
+    if (std::shared_ptr<Sprite> s = UiAssets::FindSprite(spritePath_)) sprite_ = std::move(s);
 }
 
 void UiImage::SetFillAmount(float amount) {
@@ -92,6 +101,7 @@ Rect UiImage::DrawRect() const {
 }
 
 void UiImage::PopulateMesh(UiMesh& mesh, const Color& multiply) {
+    RefreshSprite();
     const Rect r = DrawRect();
     if (r.width <= 0 || r.height <= 0) return;
     const Color32 c = ToColor32(Multiply(GetColor(), multiply));

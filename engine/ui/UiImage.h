@@ -8,6 +8,7 @@
 // pixels per unit has its pixel size as native size.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,10 @@ public:
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
     // Looks the sprite up by "atlas/name" through UiAssets; a miss logs an
-    // error and leaves the image without a sprite.
+    // error and leaves the image without a sprite. The image keeps the name:
+    // when pictures are registered later (a bundle's atlases replacing the
+    // stand-ins drawn before it loaded) it takes the new picture of that name
+    // before it next draws.
     void SetSprite(std::string_view path);
 
     ImageType GetImageType() const { return type_; }
@@ -62,7 +66,13 @@ private:
     void FilledRadial(UiMesh& mesh, const Rect& r, Color32 c) const;
     Rect DrawRect() const;
 
+    // Takes the picture now registered under spritePath_ once the pictures
+    // have changed since it was looked up.
+    void RefreshSprite();
+
     std::shared_ptr<Sprite> sprite_;
+    std::string spritePath_;  // the name it was set by, or empty
+    std::uint64_t spriteRevision_ = 0;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     float fillAmount_ = 1;

@@ -100,12 +100,15 @@ void GameController::PassLevel() {
     SoundController::Instance()->PlaySound(SoundType::PassLevel);
     const std::int32_t passed = PlayerData::CurLevel().Value();
     if (passed <= 20) FlowServices::Current().TraceEvent(LevelEventName(passed), "");
-    PlayerData::CurLevel().SetValue(passed + 1);
+    // The unlock is saved before the level it comes with: each is a write of
+    // its own, and a game stopped between the two must not keep the new
+    // level without its unlock, which only the step onto that level grants.
     const std::int32_t next = passed + 1;
     if (next == 5)
         PlayerData::IsUnlockRemind().SetValue(true);
     else if (next == 10)
         PlayerData::IsUnlockFreeze().SetValue(true);
+    PlayerData::CurLevel().SetValue(next);
     UIManager* ui = UIManager::Instance();
     ui->HideWindow(GameWindow::Name);
     const std::int32_t stars = starCount;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -44,6 +45,18 @@ constexpr int WallLayer = 9;
 constexpr ph::Vec3 GuideFallbackPosition{0, 1, 1};
 // The folder of the item model resources, one text per category.
 constexpr const char* ItemModelFolder = "Items/";
+
+// The seed of one level of a run with a fixed seed: the run's seed and the
+// level mixed (a 32-bit finaliser), so neighbouring levels differ.
+std::uint32_t LevelSeed(std::uint32_t runSeed, std::int32_t level) {
+    std::uint32_t h = runSeed ^ (static_cast<std::uint32_t>(level) * 0x9E3779B9u);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
 
 template <typename T>
 bool Contains(const std::vector<T*>& list, const T* value) {
@@ -190,7 +203,12 @@ void ItemManager::GameIdle() {
 
 void ItemManager::CreateItems() {
     Terrain* terrain = SceneTerrain();
-    if (PlayerData::CurLevel().Value() == 1) {
+    const std::int32_t level = PlayerData::CurLevel().Value();
+    // A run with a fixed seed plays a level the same way whatever came
+    // before it: how many frames the loading took, which levels were played.
+    if (const std::optional<std::uint32_t> seed = ph::Random::FixedSeed())
+        ph::Random::Restart(LevelSeed(*seed, level));
+    if (level == 1) {
         items.clear();
         for (std::size_t i = 0; i < std::size(guideIds); ++i) {
             Item* item = CreateItem(guideIds[i], true);

@@ -119,7 +119,10 @@ public:
     // Takes the scene's main camera.
     void GameInit() override;
     // The items of the level PlayerData::CurLevel: the tutorial set on level
-    // 1, otherwise the level's composition dropped by the bag.
+    // 1, otherwise the level's composition dropped by the bag. In a run with
+    // a fixed seed (ph::Random::FixedSeed) the random streams first start
+    // again from that seed and the level, so the level's composition, the
+    // bag's path and the throws repeat from run to run.
     void GameStart() override;
     // Removes every item (ClearItems).
     void GameIdle() override;

@@ -1,10 +1,24 @@
 #include "game/core/LevelRunner.h"
 
+#include <string>
+
 #include "engine/core/Time.h"
 #include "game/core/GameController.h"
+#include "game/core/PlayerBot.h"
 #include "game/data/PlayerData.h"
+#include "game/localisation/LocalizationText.h"
+#include "game/net/UserInfo.h"
 #include "game/screens/GameWindow.h"
+#include "game/screens/MainWindow.h"
 #include "game/ui/UIManager.h"
+
+namespace {
+
+// Frames a tap is given to take effect before the runner looks again (a
+// window starts hiding, an advert comes up).
+constexpr int TapSettleFrames = 10;
+
+}  // namespace
 
 std::int32_t LevelRunner::LevelsPassed() const {
     std::int32_t n = 0;
@@ -17,6 +31,30 @@ std::int32_t LevelRunner::LevelsFailed() const {
 }
 
 void LevelRunner::Start() {
+    if (bot) {
+        // The windows' buttons do the work; the runner only keeps count.
+        listenerId = GameController::Instance()->AddOutcomeListener(
+            [this](GameOutcome outcome, std::int32_t level, std::int32_t stars) {
+                switch (outcome) {
+                    case GameOutcome::Started:
+                        lastTimeLeft = 0;
+                        lastStars = 0;
+                        startedAt = ph::Time::TimeSinceStart();
+                        break;
+                    case GameOutcome::Passed:
+                        lastStars = stars;
+                        Finish(true, level);
+                        break;
+                    case GameOutcome::Failed:
+                        lastStars = stars;
+                        Finish(false, level);
+                        break;
+                    default:
+                        break;
+                }
+            });
+        return;
+    }
     listenerId = GameController::Instance()->AddOutcomeListener(
         [this](GameOutcome outcome, std::int32_t level, std::int32_t stars) {
             UIManager* ui = UIManager::Instance();
@@ -65,6 +103,10 @@ void LevelRunner::OnDestroy() {
 
 void LevelRunner::Update() {
     GameController* controller = GameController::Instance();
+    if (bot && !started) {
+        started = true;
+        if (startLevel) PlayerData::CurLevel().SetValue(*startLevel);
+    }
     if (!started) {
         const bool home = !waitForHome || (UIManager::Instance()->IsShowWindow("MainWindow") &&
                                            controller->State == GameState::Idle);
@@ -82,6 +124,10 @@ void LevelRunner::Update() {
                 hud && !hud->isGameSuccess)
                 lastTimeLeft = hud->countDownTime;
     }
+    if (bot) {
+        if (!done) PressButtons();
+        return;
+    }
     if (pending) {
         pendingIn -= ph::Time::UnscaledDeltaTime();
         if (pendingIn <= 0) {
@@ -96,6 +142,14 @@ void LevelRunner::StartLevel() {
     lastTimeLeft = 0;
     lastStars = 0;
     startedAt = ph::Time::TimeSinceStart();
+    // Signed in, in cash mode, a level starts only through the home window's
+    // start, which pays a game's strength on the server first.
+    UIManager* ui = UIManager::Instance();
+    if (!UserInfo::PlainMode() && UserInfo::N1 == 0 && ui->IsShowWindow(MainWindow::Name))
+        if (MainWindow* home = ui->GetWindow<MainWindow>()) {
+            home->OnClickStart();
+            return;
+        }
     GameController::Instance()->GameStart();
 }
 
@@ -107,8 +161,107 @@ void LevelRunner::Schedule(std::function<void()> action) {
 void LevelRunner::Finish(bool passed, std::int32_t level) {
     results.push_back({level, passed, passed ? lastTimeLeft : 0, lastStars,
                        ph::Time::TimeSinceStart() - startedAt});
+    if (bot) {
+        // The player still goes home; the run ends there.
+        lastGameEnded = static_cast<std::int32_t>(results.size()) >= levelsToPlay;
+        return;
+    }
     if (static_cast<std::int32_t>(results.size()) >= levelsToPlay && !done) {
         done = true;
         if (onDone) onDone();
     }
+}
+
+// --- playing through the buttons ---------------------------------------------------
+
+bool LevelRunner::Tap(const char* path) {
+    if (!bot->TapButton(path)) return false;
+    tapCooldown = TapSettleFrames;
+    return true;
+}
+
+bool LevelRunner::HomeSettled() const {
+    const MainWindow* home = UIManager::Instance()->GetWindow<MainWindow>();
+    if (!home) return false;
+    // The stars are still flying, or the level-up has not shown the new level.
+    if (home->curFlyIndex < static_cast<int>(home->starCounts.size())) return false;
+    return !home->txtLevel ||
+           home->txtLevel->Suffix() == " " + std::to_string(PlayerData::CurLevel().Value());
+}
+
+void LevelRunner::PressButtons() {
+    if (tapCooldown > 0) {
+        --tapCooldown;
+        return;
+    }
+    if (bot->FingerBusy()) return;
+    UIManager* ui = UIManager::Instance();
+    auto shown = [ui](const char* window) { return ui->IsShowWindow(window); };
+    const char* offer = shown("TimeOutWindow")  ? "TimeOutWindow"
+                        : shown("BoxOutWindow") ? "BoxOutWindow"
+                                                : nullptr;
+    if (!offer && !shown("SuccessWindow")) {
+        videoTried = false;
+        coinsTried = false;
+    }
+
+    if (shown("ChestOpenWindow")) {
+        if (Tap("ChestOpenWindow/btnClaim") && claiming) {
+            ++(claiming == std::string_view("level") ? levelChestsClaimed : starChestsClaimed);
+            claiming = nullptr;
+        }
+        return;
+    }
+    if (shown("RateUsWindow")) {
+        Tap("RateUsWindow/btnClose");
+        return;
+    }
+    if (shown("SuccessWindow")) {
+        // A video that did not pay leaves the window open: next, then.
+        if (onSuccess == SuccessChoice::Video && !videoTried) {
+            if (Tap("SuccessWindow/btnClaim")) videoTried = true;
+        } else {
+            Tap("SuccessWindow/btnNext");
+        }
+        return;
+    }
+    if (offer) {
+        const std::string window = offer;
+        if (onOffer == OfferChoice::Video && !videoTried) {
+            if (Tap((window + "/btnWatchVideo").c_str())) videoTried = true;
+        } else if (onOffer == OfferChoice::Coins && !coinsTried) {
+            if (Tap((window + "/btnCostCoin").c_str())) coinsTried = true;
+        } else {
+            Tap((window + "/btnClose").c_str());
+        }
+        return;
+    }
+    if (shown("FailedWindow")) {
+        Tap(onFail == FailChoice::Restart && !lastGameEnded ? "FailedWindow/btnRestart"
+                                                            : "FailedWindow/btnHome");
+        return;
+    }
+    GameController* controller = GameController::Instance();
+    if (controller->State != GameState::Idle || !shown(MainWindow::Name) ||
+        ui->ShowedPopupCount() > 0 || !HomeSettled())
+        return;
+    if (claimChests) {
+        if (Tap("MainWindow/btnLevelChest")) {
+            claiming = "level";
+            return;
+        }
+        if (Tap("MainWindow/btnStarChest")) {
+            claiming = "star";
+            return;
+        }
+    }
+    if (lastGameEnded) {
+        if (onHome) onHome();
+        done = true;
+        if (onDone) onDone();
+        return;
+    }
+    if (!PlayerBot::ButtonPoint("MainWindow/btnStart")) return;
+    if (onHome) onHome();
+    Tap("MainWindow/btnStart");
 }

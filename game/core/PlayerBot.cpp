@@ -10,11 +10,16 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputDispatcher.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
 #include "game/core/ItemManager.h"
 #include "game/core/Terrain.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -23,6 +28,28 @@ constexpr float TossPatience = 1.5f;
 
 bool Contains(const std::vector<Item*>& list, const Item* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The names of a button path, in order.
+std::vector<std::string_view> PathNames(std::string_view path) {
+    std::vector<std::string_view> names;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        if (!name.empty()) names.push_back(name);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return names;
+}
+
+// True when `node`'s ancestors (nearest first) hold `names` in order, the
+// last name the nearest one.
+bool AncestorsMatch(const ph::Node* node, const std::vector<std::string_view>& names,
+                    std::size_t count) {
+    for (const ph::Node* up = node->Parent(); up && count > 0; up = up->Parent())
+        if (up->Name() == names[count - 1]) --count;
+    return count == 0;
 }
 
 }  // namespace
@@ -46,6 +73,7 @@ void PlayerBot::Update() {
         if (--pressFramesLeft == 0) ph::Input::Queue(ph::InputEvent::TouchUp(0, pressPoint));
         return;
     }
+    if (!playItems) return;
     GameController* controller = GameController::Instance();
     ItemManager* manager = controller->itemManager;
     if (!manager || controller->State != GameState::Gaming || controller->isGameWindowCover ||
@@ -168,22 +196,92 @@ std::optional<ph::Vec2> PlayerBot::ReachablePoint(const Item& item) const {
     if (!camera) return std::nullopt;
     const ph::Rect pixels = camera->PixelRect();
     const std::uint32_t itemLayer = ph::LayerMask::GetMask({"Item"});
-    // The item's middle first, then points around it: a ring-shaped item
-    // (a donut) has nothing to touch at its middle.
-    static constexpr float Offsets[][2] = {{0, 0},        {0.25f, 0},    {-0.25f, 0},
-                                           {0, 0.25f},    {0, -0.25f},   {0.4f, 0.4f},
-                                           {-0.4f, 0.4f}, {0.4f, -0.4f}, {-0.4f, -0.4f}};
-    const ph::Vec3 centre = item.CachedNode()->Position();
-    for (const auto& offset : Offsets) {
-        const ph::Vec3 screen =
-            camera->WorldToScreenPoint(centre + ph::Vec3(offset[0], 0, offset[1]));
+    auto reaches = [&](const ph::Vec3& world) -> std::optional<ph::Vec2> {
+        const ph::Vec3 screen = camera->WorldToScreenPoint(world);
         const ph::Vec2 point{screen.x, screen.y};
-        if (!pixels.Contains(point)) continue;
-        if (ph::InputDispatcher::Raycast(point)) continue;
+        if (!pixels.Contains(point)) return std::nullopt;
+        if (ph::InputDispatcher::Raycast(point)) return std::nullopt;
         const ph::Ray ray = camera->ScreenPointToRay(point);
         const auto hit = ph::PhysicsWorld::Raycast(ray.origin, ray.direction,
-                                                   ItemManager::TouchRayLength, itemLayer);
+                                                   ItemManager::TouchRayLength, itemLayer, true);
         if (hit && hit->node && hit->node->GetComponentInParent<Item>() == &item) return point;
+        return std::nullopt;
+    };
+    // The item's middle first: most items are solid there.
+    const ph::Vec3 centre = item.CachedNode()->Position();
+    if (auto point = reaches(centre)) return point;
+    // Then a grid over the top of what is seen of it: a ring (a donut), a
+    // pair of cherries or a thin cane has nothing to touch at its middle.
+    ph::Bounds bounds;
+    std::vector<ph::Node*> open{item.CachedNode()};
+    while (!open.empty()) {
+        ph::Node* node = open.back();
+        open.pop_back();
+        std::vector<ph::MeshRenderer*> meshes;
+        node->GetComponents(meshes);
+        for (const ph::MeshRenderer* mesh : meshes) {
+            const ph::Bounds b = mesh->WorldBounds();
+            if (b.min.x > b.max.x) continue;
+            bounds.min = glm::min(bounds.min, b.min);
+            bounds.max = glm::max(bounds.max, b.max);
+        }
+        for (std::size_t i = 0; i < node->ChildCount(); ++i) open.push_back(node->Child(i));
     }
+    if (bounds.min.x > bounds.max.x) return std::nullopt;
+    constexpr int Steps = 5;
+    for (int i = 0; i < Steps; ++i)
+        for (int j = 0; j < Steps; ++j) {
+            const float u = (static_cast<float>(i) + 0.5f) / Steps;
+            const float v = (static_cast<float>(j) + 0.5f) / Steps;
+            const ph::Vec3 world{bounds.min.x + u * (bounds.max.x - bounds.min.x), bounds.max.y,
+                                 bounds.min.z + v * (bounds.max.z - bounds.min.z)};
+            if (auto point = reaches(world)) return point;
+        }
     return std::nullopt;
+}
+
+// --- window buttons ------------------------------------------------------------
+
+ph::Button* PlayerBot::FindButton(std::string_view path) {
+    const std::vector<std::string_view> names = PathNames(path);
+    UIManager* ui = UIManager::Instance();
+    if (names.empty() || !ui || !ui->uiRoot) return nullptr;
+    std::vector<ph::Node*> open{ui->uiRoot};
+    while (!open.empty()) {
+        ph::Node* node = open.back();
+        open.pop_back();
+        if (!node->ActiveInHierarchy()) continue;
+        if (node->Name() == names.back() && AncestorsMatch(node, names, names.size() - 1))
+            if (auto* button = node->GetComponent<ph::Button>()) return button;
+        for (std::size_t i = 0; i < node->ChildCount(); ++i) open.push_back(node->Child(i));
+    }
+    return nullptr;
+}
+
+std::optional<ph::Vec2> PlayerBot::ButtonPoint(std::string_view path) {
+    ph::Button* button = FindButton(path);
+    if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return std::nullopt;
+    const ph::InputDispatcher* dispatcher = ph::InputDispatcher::Current();
+    if (!dispatcher || !dispatcher->IsActiveAndEnabled()) return std::nullopt;
+    const auto* rect = button->GetNode()->GetComponent<ph::RectTransform>();
+    if (!rect) return std::nullopt;
+    const ph::Rect screen = rect->ScreenRect();
+    const ph::Vec2 middle{screen.x + screen.width / 2, screen.y + screen.height / 2};
+    // The top-most control under the finger must be the button or a part of it.
+    const ph::Graphic* top = ph::InputDispatcher::Raycast(middle);
+    for (const ph::Node* node = top ? top->GetNode() : nullptr; node; node = node->Parent())
+        if (node == button->GetNode()) return middle;
+    return std::nullopt;
+}
+
+bool PlayerBot::TapButton(std::string_view path) {
+    if (pressFramesLeft > 0) return false;
+    const std::optional<ph::Vec2> point = ButtonPoint(path);
+    if (!point) return false;
+    ph::Input::Queue(ph::InputEvent::TouchDown(0, *point));
+    pressPoint = *point;
+    pressFramesLeft = std::max(1, tapFrames);
+    dragFramesLeft = 0;
+    ++buttonTaps;
+    return true;
 }

@@ -12,17 +12,26 @@
 // up to a third either way), and `mistakeRate`, the chance that the second
 // tap of a pair goes to a wrong item. It only plays while the game is in
 // play (state Gaming, no popup over the HUD, no drop running) and takes no
-// hint or freeze.
+// hint or freeze on its own.
+//
+// It also presses the windows' buttons when asked (TapButton): it finds the
+// button by its node path, checks that a tap on its middle would reach it
+// (shown, interactable, nothing on top, UI input on) and taps there through
+// the pointer input, so the button's own click handling runs as for a player.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "game/util/OptimizedComponent.h"
 
 class Item;
+namespace ph {
+class Button;
+}
 
 class PlayerBot : public OptimizedComponent {
 public:
@@ -45,9 +54,32 @@ public:
     // Starts the bot's own random stream (taps and waits) from `seed`.
     void Seed(std::uint32_t seed) { random.Seed(seed); }
 
+    // Off, the bot leaves the items alone (it still taps the buttons it is
+    // asked to): the clock then runs out as for a player who looks away.
+    bool playItems = true;
+
     // Taps made so far, and how many of them were meant as mistakes.
     std::int32_t taps = 0;
     std::int32_t mistakes = 0;
+    // Button taps made so far.
+    std::int32_t buttonTaps = 0;
+
+    // --- window buttons -----------------------------------------------------------
+    // The button at `path`, shown on screen, or null. A path names nodes from
+    // an ancestor down to the button's node, split by "/" ("MainWindow/btnStart",
+    // "ShopWindow/btnClose"); the first name may be any ancestor, the later
+    // ones follow one another below it, with any nodes between them.
+    static ph::Button* FindButton(std::string_view path);
+    // The screen point where a tap reaches the button at `path` now, or none:
+    // not shown, not interactable, covered by another control or UI input off.
+    static std::optional<ph::Vec2> ButtonPoint(std::string_view path);
+    // True while the finger is down (a tap or a drag under way).
+    bool FingerBusy() const { return pressFramesLeft > 0; }
+    // Taps the button at `path`: the finger goes down on it now and lifts
+    // `tapFrames` frames later, and the button's click runs then as for a
+    // player. False, with nothing done, when the finger is busy or no tap
+    // can reach the button now.
+    bool TapButton(std::string_view path);
 
 protected:
     void Update() override;

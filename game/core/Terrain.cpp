@@ -1,5 +1,7 @@
 #include "game/core/Terrain.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefab.h"
@@ -7,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -63,6 +66,12 @@ ph::Vec2 Terrain::LogicalResolution() {
     return {ReferenceHeight / ratio, ReferenceHeight};
 }
 
+float Terrain::HudTopInset() {
+    const UIManager* ui = UIManager::InstanceIfAny();
+    if (!ui || !ui->uiNormalTr) return 0;
+    return std::max(0.0f, -ui->uiNormalTr->OffsetMax().y);
+}
+
 float Terrain::PutInDuration() const {
     return result ? result->GetClipLength(resultClip) * 0.5f : 0;
 }
@@ -82,10 +91,15 @@ void Terrain::GameInit() {
 
     GetNode()->SetActive(false);
 
+    // Below a display notch the window layers start lower (the boot moves
+    // them down before this runs), and so does the HUD's top band: the play
+    // area ends above the band, or items could rest under the HUD where no
+    // tap reaches them.
+    const float top = spaceTop + HudTopInset();
     const float unit = 1 / PixelsPerUnit;
-    const float d = (spaceMiddle - spaceTop) * unit * 0.5f;
+    const float d = (spaceMiddle - top) * unit * 0.5f;
     const float width = W * unit;
-    const float height = (H - spaceTop - spaceMiddle) * unit;
+    const float height = (H - top - spaceMiddle) * unit;
     BorderRect = {0, d, width, height};
 
     // Each floor plane is 10 x 10 units at scale 1 and covers the screen.

@@ -36,7 +36,8 @@ public:
     // How far the bottom centre piece sits below the bottom wall, world units.
     float bottomCenterSpace = 2.2f;
     // The screen bands above and below the play area (HUD top band, result
-    // area band), logical pixels. spaceBottom is not read.
+    // area band), logical pixels; the top band is measured from the window
+    // layers' top edge (below a notch). spaceBottom is not read.
     float spaceTop = 0;
     float spaceMiddle = 0;
     float spaceBottom = 0;
@@ -86,6 +87,10 @@ public:
     // The logical resolution of the window layer: the reference 1080 x 1920
     // widened along the screen's longer side.
     static ph::Vec2 LogicalResolution();
+    // How far the window layers' top edge sits below the screen's top
+    // (the display notch), logical pixels; 0 without a window manager. The
+    // band above the play area grows by it.
+    static float HudTopInset();
 
     // --- game flow ----------------------------------------------------------------
     // Once, at boot: fits camera, floor, walls and result area to the screen

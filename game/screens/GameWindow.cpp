@@ -38,8 +38,9 @@ constexpr int StarCurvePoints = 300;
 // Seconds a freeze adds, and the frost overlay's fade-in.
 constexpr float FreezeSeconds = 10;
 constexpr float FrostFadeIn = 0.2f;
-// What a fully frozen clock's overlay looks like.
-constexpr ph::Color FrostTint{0.78f, 0.92f, 1.0f, 0.42f};
+// What a fully frozen clock's overlay looks like: the frost picture is
+// translucent already; a little more keeps the heap readable under it.
+constexpr ph::Color FrostTint{1.0f, 1.0f, 1.0f, 0.6f};
 // Seconds of running clock without a touch after which the next removed
 // pair is made the 60th (the interstitial's turn).
 constexpr float IdleSecondsForInterstitial = 600;
@@ -131,8 +132,8 @@ void GameWindow::Init(AnimatorUpdateMode animatorUpdate) {
             particles->Child(i)->GetComponents(starParticles);
     }
     if (gaStar) gaStar->SetActive(false);
-    // The overlay's colour runs from clear to white; the tint makes "white"
-    // a light frost that leaves the heap readable.
+    // The overlay's colour runs from clear to white; the tint softens the
+    // frost a little, so the heap stays readable under it.
     if (imgFreeze) imgFreeze->SetTintColor(FrostTint);
 
     WireButton(btnPause, [this] { OnClickPause(); });

@@ -67,6 +67,8 @@ void MainWindow::Init(AnimatorUpdateMode animatorUpdate) {
             particles->Child(i)->GetComponents(levelUpParticles);
     }
     guideCash = FindPart("guideCash");
+    cashModeParts = {FindPart("gaCashAndStrength"), FindPart("gaStrength"),
+                     btnPaypel ? btnPaypel->GetNode() : nullptr};
 
     Wire(btnSetting, [this] { OnClickSetting(); });
     Wire(btnCoin, [this] { OnClickShop(); });
@@ -91,6 +93,9 @@ void MainWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction
         RefreshStarChest(PlayerData::CurStarCount().Value());
     }
     SetActive(guideCash, PlayerData::IsGuidingCash().Value());
+    // Cash, strength and the cash button are shown in cash mode only.
+    const bool cashMode = ScreenServices::Current().N1() == 0;
+    for (ph::Node* part : cashModeParts) SetActive(part, cashMode);
 }
 
 void MainWindow::Update() {

@@ -96,6 +96,9 @@ public:
     ph::Node* trStrengthTo = nullptr;
     std::vector<ph::ParticleSystem*> levelUpParticles;
     ph::Node* guideCash = nullptr;
+    // What only cash mode shows: the cash and strength bar, the strength
+    // under the start button and the cash button.
+    std::vector<ph::Node*> cashModeParts;
 
 protected:
     // The coins, each frame.

@@ -1,5 +1,6 @@
 #include "game/screens/ScreenWindows.h"
 
+#include "game/net/NetComponents.h"
 #include "game/screens/BoxOutWindow.h"
 #include "game/screens/CashAndCoinDisplay.h"
 #include "game/screens/ChestOpenWindow.h"
@@ -22,6 +23,9 @@
 void RegisterScreenWindows() {
     // The window prefabs carry the widgets too (the home window's star flight).
     RegisterWidgetComponents();
+    // The home window carries the strength and cash displays and the flying
+    // strength icon.
+    RegisterNetComponents();
     RegisterWindowClass<LoadingWindow>();
     RegisterWindowClass<MainWindow>();
     RegisterWindowClass<GameWindow>();

@@ -75,10 +75,10 @@ struct Layer {
     float alpha = 1;
 };
 
-ph::Image Paint(int size, const std::vector<Layer>& layers) {
-    ph::Image image(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+ph::Image Paint(int width, int height, const std::vector<Layer>& layers) {
+    ph::Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             // Premultiplied while the layers are laid over each other.
             float r = 0, g = 0, b = 0, a = 0;
@@ -95,12 +95,47 @@ ph::Image Paint(int size, const std::vector<Layer>& layers) {
     return image;
 }
 
-void Register(const std::string& name, ph::Image image, float border = 0) {
+ph::Image Paint(int size, const std::vector<Layer>& layers) {
+    return Paint(size, size, layers);
+}
+
+// Nine-slice borders in pixels: left, bottom, right, top.
+void Register(const std::string& name, ph::Image image, ph::Vec4 border) {
     if (ph::UiAssets::FindSprite(name)) return;
     auto texture = ph::Texture::FromImage(name, std::move(image));
     auto sprite = ph::Sprite::FromTexture(texture);
-    if (border > 0) sprite->SetBorder({border, border, border, border});
+    if (border != ph::Vec4(0)) sprite->SetBorder(border);
     ph::UiAssets::RegisterSprite(name, std::move(sprite));
+}
+
+void Register(const std::string& name, ph::Image image, float border = 0) {
+    Register(name, std::move(image), ph::Vec4(border));
+}
+
+// A rounded block of `width` x `height` with a darker lip along its bottom,
+// as the buttons and panels of the atlas have.
+ph::Image LippedBlock(int width, int height, float radius, float lip, unsigned face,
+                      unsigned edge) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    return Paint(width, height,
+                 {{[=](float x, float y) {
+                       return RoundRect(x, y, w / 2, h / 2, w / 2 - 2, h / 2 - 2, radius);
+                   },
+                   Hex(edge)},
+                  {[=](float x, float y) {
+                       return RoundRect(x, y, w / 2, (h - lip) / 2, w / 2 - 4, (h - lip) / 2 - 4,
+                                        radius - 2);
+                   },
+                   Hex(face)}});
+}
+
+// A soft round glow: full in the middle, clear at the edge.
+ph::Image Glow(int size) {
+    const float r = static_cast<float>(size) / 2;
+    return Paint(size, {{[r](float x, float y) {
+                             return (Circle(x, y, r, r, r * 0.35f) + 0.5f) / (r * 0.65f) - 0.5f;
+                         },
+                         {1, 1, 1}}});
 }
 
 // A round icon: a darker rim, the body, and an optional mark on top.
@@ -193,4 +228,98 @@ void RegisterUIPlaceholderArt() {
     Register("chest/starCap", Block(0x8E5BD9, 0xE0A21B, 24));
     Register("chest/starBox", Block(0xA879F0, 0xE0A21B, 18));
     Register("chest/starBorder", Block(0xE6D4FF, 0xE0A21B, 30));
+    Register("chest/levelOpen", Block(0xFFE070, 0xA0522D, 24));
+    Register("chest/starOpen", Block(0xFFE070, 0x7444C2, 24));
+
+    // The rest of the atlas, in the same colours, so a window made before
+    // the "ui" bundle has loaded (the loading window) finds every name.
+    Register("ui/popup", LippedBlock(192, 192, 42, 8, 0xFFF8EC, 0xE3C9A3), 64);
+    Register("ui/card", LippedBlock(128, 128, 32, 6, 0xFFFFFF, 0xE3D6C3), {40, 44, 40, 40});
+    Register("ui/field", LippedBlock(128, 128, 28, 0, 0xFFFFFF, 0xC9CED6), 36);
+    Register("ui/ribbon", LippedBlock(256, 90, 18, 10, 0xFF8A65, 0xC9432F), {70, 0, 70, 0});
+    const struct {
+        const char* name;
+        unsigned face, edge;
+    } buttons[] = {{"ui/btnGreen", 0x6FCF7C, 0x2F7D3A},
+                   {"ui/btnBlue", 0x5AAEF0, 0x2467A8},
+                   {"ui/btnOrange", 0xFFA64D, 0xB85E12},
+                   {"ui/btnPurple", 0xA67CF0, 0x5B3A9E},
+                   {"ui/btnGrey", 0xC9CED6, 0x6B778A}};
+    for (const auto& b : buttons)
+        Register(b.name, LippedBlock(160, 128, 34, 12, b.face, b.edge), {48, 52, 48, 48});
+    Register("ui/pill", LippedBlock(128, 72, 32, 4, 0x3A4050, 0x1E2430), 36);
+    Register("ui/progressBar", LippedBlock(160, 64, 28, 4, 0x332B4D, 0x4A3F6B), 30);
+    Register("ui/progressFill", LippedBlock(144, 40, 20, 0, 0xFFC83D, 0xE0A21B), 20);
+    Register("ui/sliderBar", LippedBlock(128, 48, 24, 0, 0xDDE2E8, 0xB5BDC8), 24);
+    Register("ui/sliderFill", LippedBlock(128, 48, 24, 0, 0x6FCF7C, 0x3E9E4C), 24);
+    Register("ui/sliderHandle", RoundIcon(0xFFFFFF, 0x3E9E4C));
+    Register(
+        "ui/toggleOn",
+        Paint(
+            160, 88,
+            {{[](float x, float y) { return RoundRect(x, y, 80, 44, 78, 42, 42); }, Hex(0x3E9E4C)},
+             {[](float x, float y) { return RoundRect(x, y, 80, 44, 74, 38, 38); }, Hex(0x6FCF7C)},
+             {[](float x, float y) { return Circle(x, y, 116, 44, 32); }, white}}));
+    Register(
+        "ui/toggleOff",
+        Paint(
+            160, 88,
+            {{[](float x, float y) { return RoundRect(x, y, 80, 44, 78, 42, 42); }, Hex(0x8A94A3)},
+             {[](float x, float y) { return RoundRect(x, y, 80, 44, 74, 38, 38); }, Hex(0xC9CED6)},
+             {[](float x, float y) { return Circle(x, y, 44, 44, 32); }, white}}));
+    Register("ui/badge", RoundIcon(0xFF6B6B, 0xC53A48));
+    Register("ui/frost", Block(0xE6F4FF, 0xBFE3FF, 40));
+    Register("ui/hand", Block(0xFFFFFF, 0x3A4050, 40));
+    Register("ui/glow", Glow(256));
+    Register("ui/rays", Glow(256));
+
+    const Layer cross = {[](float x, float y) {
+                             const float u = std::abs((x - 64) + (y - 64)) / 1.4142f,
+                                         v = std::abs((x - 64) - (y - 64)) / 1.4142f;
+                             const float arm = std::max(std::min(u, v) - 7, std::max(u, v) - 28);
+                             return arm;
+                         },
+                         white};
+    Register("icons/close", RoundIcon(0xF26B6B, 0xC53A48, {cross}));
+    Register("icons/clock",
+             RoundIcon(0x7CC3FF, 0x2467A8,
+                       {{[](float x, float y) { return Circle(x, y, 64, 64, 38); }, white},
+                        {[](float x, float y) { return RoundRect(x, y, 64, 50, 4, 18, 3); },
+                         Hex(0x3A4050)}}));
+    const std::vector<std::array<float, 2>> triangle = {{52, 40}, {52, 88}, {90, 64}};
+    const Layer play = {[triangle](float x, float y) { return Polygon(x, y, triangle); }, white};
+    Register("icons/play", RoundIcon(0x6FCF7C, 0x2F7D3A, {play}));
+    Register("icons/video", RoundIcon(0xA67CF0, 0x5B3A9E, {play}));
+    Register(
+        "icons/pause",
+        RoundIcon(0x5AAEF0, 0x2467A8,
+                  {{[](float x, float y) { return RoundRect(x, y, 50, 64, 8, 24, 4); }, white},
+                   {[](float x, float y) { return RoundRect(x, y, 78, 64, 8, 24, 4); }, white}}));
+    const std::vector<std::array<float, 2>> arrow = {{40, 64}, {72, 36}, {72, 92}};
+    Register("icons/back",
+             RoundIcon(0x5AAEF0, 0x2467A8,
+                       {{[arrow](float x, float y) { return Polygon(x, y, arrow); }, white}}));
+    Register(
+        "icons/settings",
+        RoundIcon(0xC9CED6, 0x6B778A,
+                  {{[](float x, float y) { return Circle(x, y, 64, 64, 18); }, Hex(0x6B778A)}}));
+    Register("icons/noSignal", RoundIcon(0xC9CED6, 0x6B778A, {cross}));
+    for (const char* money : {"icons/dollar", "icons/rouble", "icons/won", "icons/yen"})
+        Register(money, RoundIcon(0x5CC86A, 0x3E9E4C,
+                                  {{[](float x, float y) { return Circle(x, y, 64, 64, 20); },
+                                    Hex(0x3E9E4C)}}));
+    // The settings glyphs are white marks drawn on coloured rounds.
+    Register(
+        "icons/music",
+        Paint(128, {{[](float x, float y) { return Circle(x, y, 48, 92, 18); }, white},
+                    {[](float x, float y) { return RoundRect(x, y, 62, 56, 5, 38, 3); }, white}}));
+    Register(
+        "icons/sound",
+        Paint(128, {{[](float x, float y) { return RoundRect(x, y, 52, 64, 24, 22, 6); }, white}}));
+    Register(
+        "icons/vibrate",
+        Paint(128, {{[](float x, float y) { return RoundRect(x, y, 64, 64, 22, 40, 8); }, white}}));
+    Register("icons/wallet", Block(0x5AAEF0, 0x2467A8, 24));
+    Register("icons/shop", Block(0xFFA64D, 0xB85E12, 24));
+    Register("icons/tray", Block(0x8FD3FF, 0x2467A8, 30));
 }

@@ -1,9 +1,11 @@
 // UIPlaceholderArt: the pictures the windows are drawn with until the
-// rasterised sprite atlases arrive: rounded panels and buttons (white, tinted
-// by their images, nine-sliced), a round button, a soft panel shadow, and
-// small coloured icons (star, coin, hint, freeze, strength, cash, the chest
-// parts and the two Korean account kinds). Drawn by code into textures and
-// registered with the UI's sprite names ("ui/panel", "icons/star", ...).
+// rasterised sprite atlases arrive: one stand-in for every picture of the
+// "ui" bundle (content/sprites), in its colours and size, nine-sliced as the
+// atlas slices it: panels, popups, ribbons, the coloured buttons, pills,
+// bars, toggles, and small icons (star, coin, hint, freeze, strength, cash,
+// clock, close, play, the chest parts...). Drawn by code into textures and
+// registered with the UI's sprite names ("ui/panel", "icons/star", ...); the
+// bundle's own pictures replace them once it has loaded.
 #pragma once
 
 // Registers every picture once; later calls do nothing. The registrations

@@ -35,6 +35,24 @@ TEST(AppOptions, ParsesTheLevelRunOptions) {
     EXPECT_FALSE(plainDefaults->plain);
 }
 
+TEST(AppOptions, ParsesTheScreenSize) {
+    auto phone = AppOptions::Parse({"--offscreen", "--size", "1080x2400"});
+    ASSERT_TRUE(phone) << phone.Error();
+    ASSERT_TRUE(phone->size);
+    EXPECT_EQ(phone->size->width, 1080);
+    EXPECT_EQ(phone->size->height, 2400);
+
+    auto tablet = AppOptions::Parse({"--size=1536X2048"});
+    ASSERT_TRUE(tablet) << tablet.Error();
+    ASSERT_TRUE(tablet->size);
+    EXPECT_EQ(tablet->size->width, 1536);
+    EXPECT_EQ(tablet->size->height, 2048);
+
+    auto unset = AppOptions::Parse({"--offscreen"});
+    ASSERT_TRUE(unset);
+    EXPECT_FALSE(unset->size);
+}
+
 TEST(AppOptions, RejectsWithAReason) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -48,6 +66,15 @@ TEST(AppOptions, RejectsWithAReason) {
         {{"--seed", "4294967296"}, "too large"},
         {{"--plain=1"}, "takes no value"},
         {{"--window"}, "needs a value NAME"},
+        {{"--size"}, "needs a value WxH"},
+        {{"--size", "1080"}, "'1080' is not a size"},
+        {{"--size", "1080x"}, "'1080x' is not a size"},
+        {{"--size", "x2400"}, "'x2400' is not a size"},
+        {{"--size", "0x2400"}, "'0x2400' is not a size"},
+        {{"--size", "-1080x2400"}, "is not a size"},
+        {{"--size", "1080x2400x3"}, "is not a size"},
+        {{"--size", "99999x2400"}, "1 to 8192 each"},
+        {{"--size="}, "is not a size"},
     };
     for (const auto& [args, expected] : cases) {
         auto o = AppOptions::Parse(args);
@@ -61,7 +88,7 @@ TEST(AppOptions, UsageListsEveryOption) {
     for (const char* name :
          {"--headless", "--frames N", "--version", "--help", "--level N", "--autoplay",
           "--report FILE", "--offscreen", "--screenshot FILE", "--levels K", "--seed S", "--plain",
-          "--window NAME", "--lang CODE", "--demo-drop N"})
+          "--window NAME", "--lang CODE", "--demo-drop N", "--size WxH"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

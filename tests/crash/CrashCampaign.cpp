@@ -2,6 +2,7 @@
 // random moments, and checks after every kill that nothing written is lost.
 //
 //   crash_campaign game <kills> <crash_writer>
+//   crash_campaign exe <kills> <pairheap>
 //   crash_campaign server <kills> <pairheap-server> <settings template>
 //
 // game:   runs crash_writer on one save and SIGKILLs it. After each kill the
@@ -9,6 +10,17 @@
 //         "PRAGMA integrity_check", and every write the writer had reported
 //         (in this run or any run before) is still there: the counters hold
 //         at least their last reported value, and so does each progress key.
+// exe:    runs the game itself, `pairheap --headless --plain --autoplay
+//         --levels N --seed S`, on one player folder and SIGKILLs it, many
+//         kills the moment the save's write-ahead log changes. After
+//         each kill the save (<userDir>/prefs.db) passes the integrity
+//         check and opens through the game's store, and the level it holds
+//         is at least every level the game had printed as saved ("the save
+//         is at level N", printed once the write has returned) and at least
+//         what the save held after the kill before; a saved level of 5 or
+//         more holds the hint's unlock, 10 or more the freeze's. The next
+//         launch must start on what the kill left. Every so often a new
+//         player starts, so play stays in the early levels the bot passes.
 // server: runs pairheap-server on one data folder while a client registers
 //         accounts and passes levels, and SIGKILLs it. After each kill the
 //         database opens, passes the integrity check, every account whose
@@ -22,6 +34,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,9 +48,11 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -227,6 +242,173 @@ int GameCampaign(int kills, const std::string& writer) {
     return failures == 0 ? 0 : 1;
 }
 
+// ---- the game executable ----------------------------------------------------
+
+// "...; the save is at level N" from the game's line at the end of a game.
+std::optional<int> SavedLevelOf(const std::string& line) {
+    static constexpr std::string_view Marker = "; the save is at level ";
+    const auto at = line.find(Marker);
+    if (line.rfind("pairheap: level ", 0) != 0 || at == std::string::npos) return std::nullopt;
+    try {
+        return std::stoi(line.substr(at + Marker.size()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A file's size and change time, to see a write land; {-1, 0} when absent.
+std::pair<long long, long long> FileStamp(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {-1, 0};
+    return {static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
+}
+
+// Milliseconds since `from`.
+double MsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+int ExeCampaign(int kills, const std::string& game) {
+    ph::test::TempFolder folder("ph-crash-exe");
+    constexpr int LevelsPerRun = 3;
+    // A new player once the save is this far: later levels are long, and the
+    // bot fails more of them.
+    constexpr int NewPlayerAtLevel = 25;
+    int player = 0;
+    std::filesystem::path userDir;
+    int floor = 1;       // the least level the save may hold
+    int lastStored = 1;  // what the save held after the last kill
+    auto newPlayer = [&] {
+        userDir = folder.Path() / ("player-" + std::to_string(++player));
+        std::filesystem::create_directories(userDir);
+        ::setenv("PAIRHEAP_USER_DIR", userDir.c_str(), 1);
+        floor = lastStored = 1;
+    };
+    newPlayer();
+
+    // Real milliseconds of a whole run, as the runs that ended by themselves
+    // took; the kills fall within it.
+    double runMs = 600;
+    long long acknowledged = 0, atWrite = 0, completed = 0, ahead = 0;
+    int killed = 0, whole = 0;
+    int highest = 1;
+    for (int round = 0; killed < kills && failures == 0; ++round) {
+        // Now and then a run is left to its end: it must start on what the
+        // kills left, play its levels and end cleanly; it also times a run.
+        const bool toTheEnd = round % 25 == 0;
+        const auto seed = std::uniform_int_distribution<int>(1, 1'000'000)(rng);
+        Child child = Child::Spawn({game, "--headless", "--plain", "--autoplay", "--levels",
+                                    std::to_string(LevelsPerRun), "--seed", std::to_string(seed)});
+        const auto started = Clock::now();
+        std::vector<int> saved;  // the levels the game said it had saved
+        bool open = true;
+        auto take = [&] {
+            for (const std::string& line : child.TakeLines())
+                if (const auto level = SavedLevelOf(line)) saved.push_back(*level);
+        };
+        auto readUntil = [&](double ms) {
+            const auto until =
+                started + std::chrono::microseconds(static_cast<long long>(ms * 1000));
+            while (open && Clock::now() < until) {
+                open = child.Read(1);
+                take();
+            }
+        };
+        const int pick = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (toTheEnd) {
+            ++whole;
+            readUntil(120'000);
+            if (open) Fault("round " + std::to_string(round) + ": the game did not end");
+        } else if (pick == 0) {
+            // During start-up: opening the save, the first writes.
+            readUntil(std::uniform_real_distribution<double>(0, 60)(rng));
+        } else if (pick <= 3) {
+            readUntil(std::uniform_real_distribution<double>(0, runMs * 1.1)(rng));
+        } else {
+            // While it writes: from a random moment on, watch the save's
+            // write-ahead log (every commit appends to it) and kill the
+            // moment it changes, in the middle of the write or just after.
+            readUntil(std::uniform_real_distribution<double>(0, runMs)(rng));
+            const std::filesystem::path wal = userDir / "prefs.db-wal";
+            const auto before = FileStamp(wal);
+            const auto giveUp = Clock::now() + std::chrono::seconds(5);
+            bool changed = false;
+            while (open && !changed && Clock::now() < giveUp) {
+                open = child.Read(0);
+                take();
+                changed = FileStamp(wal) != before;
+            }
+            if (changed) ++atWrite;
+        }
+        const int status = child.Kill();
+        take();
+        if (toTheEnd && static_cast<int>(saved.size()) != LevelsPerRun)
+            Fault("round " + std::to_string(round) + ": a whole run ended " +
+                  std::to_string(saved.size()) + " games, not " + std::to_string(LevelsPerRun));
+        if (WIFSIGNALED(status) && (toTheEnd || WTERMSIG(status) != SIGKILL))
+            Fault("round " + std::to_string(round) + ": the game died of signal " +
+                  std::to_string(WTERMSIG(status)));
+        if (WIFSIGNALED(status)) ++killed;
+        if (!WIFSIGNALED(status)) {
+            if (!toTheEnd) ++completed;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                Fault("round " + std::to_string(round) + ": the game ended with status " +
+                      std::to_string(status));
+            runMs =
+                whole == 1 && toTheEnd ? MsSince(started) : 0.8 * runMs + 0.2 * MsSince(started);
+        }
+        for (int level : saved) {
+            ++acknowledged;
+            floor = std::max(floor, level);
+        }
+
+        const std::filesystem::path file = userDir / "prefs.db";
+        if (!std::filesystem::exists(file)) {
+            if (!saved.empty()) Fault("the save is gone after the game reported level saves");
+            continue;  // killed before the save was made
+        }
+        const std::string integrity = IntegrityCheck(file);
+        if (integrity != "ok")
+            Fault("round " + std::to_string(round) + ": integrity: " + integrity);
+        int stored = 0;
+        try {
+            PersistedStore::OpenAt(file);
+            stored = PlayerData::CurLevel().Value();
+            const bool remind = PlayerData::IsUnlockRemind().Value();
+            const bool freeze = PlayerData::IsUnlockFreeze().Value();
+            if (stored < floor)
+                Fault("round " + std::to_string(round) + ": the save is at level " +
+                      std::to_string(stored) + ", the game had saved level " +
+                      std::to_string(floor));
+            if (stored < lastStored)
+                Fault("round " + std::to_string(round) + ": the save went back from level " +
+                      std::to_string(lastStored) + " to " + std::to_string(stored));
+            // The step onto level 5 unlocks the hint, onto 10 the freeze,
+            // and no later step does: a save that holds the level without
+            // its unlock has lost the unlock for good.
+            if ((stored >= 5 && !remind) || (stored >= 10 && !freeze))
+                Fault("round " + std::to_string(round) + ": the save is at level " +
+                      std::to_string(stored) + " without its unlock");
+            // The kill fell after a level's write and before the game said so.
+            if (stored > floor) ++ahead;
+        } catch (const std::exception& e) {
+            Fault(std::string("the save does not open: ") + e.what());
+        }
+        PersistedStore::Reset();
+        lastStored = std::max(lastStored, stored);
+        highest = std::max(highest, stored);
+        if (stored >= NewPlayerAtLevel) newPlayer();
+    }
+    std::printf(
+        "exe: %d kills (%lld the moment the save was written, %lld between a level's write and its "
+        "report), %d whole runs, %lld runs ended before their kill, %lld level saves "
+        "acknowledged, %d players, highest level %d, %s\n",
+        killed, atWrite, ahead, whole, completed, acknowledged, player, highest,
+        failures == 0 ? "nothing lost" : "FAULTS");
+    return failures == 0 ? 0 : 1;
+}
+
 // ---- the server's database -------------------------------------------------
 
 constexpr const char* CrashKeyHex =
@@ -387,10 +569,12 @@ int ServerCampaign(int kills, const std::string& server, const std::string& temp
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 4 || (mode != "game" && mode != "server") || (mode == "server" && argc < 5)) {
+    if (argc < 4 || (mode != "game" && mode != "exe" && mode != "server") ||
+        (mode == "server" && argc < 5)) {
         std::fprintf(
             stderr,
             "usage: crash_campaign game <kills> <crash_writer>\n"
+            "       crash_campaign exe <kills> <pairheap>\n"
             "       crash_campaign server <kills> <pairheap-server> <settings template>\n");
         return 2;
     }
@@ -403,5 +587,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     ::signal(SIGPIPE, SIG_IGN);
     const int kills = std::atoi(argv[2]);
-    return mode == "game" ? GameCampaign(kills, argv[3]) : ServerCampaign(kills, argv[3], argv[4]);
+    if (mode == "game") return GameCampaign(kills, argv[3]);
+    if (mode == "exe") return ExeCampaign(kills, argv[3]);
+    return ServerCampaign(kills, argv[3], argv[4]);
 }

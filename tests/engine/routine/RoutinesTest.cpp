@@ -492,6 +492,9 @@ TEST_F(RoutinesTest, ResetFreesWaitingFramesAndOldHandlesStayDead) {
     EXPECT_FALSE(old.IsRunning());  // the same slot, but not the same routine
     old.Stop();
     EXPECT_TRUE(fresh.IsRunning());
+    // Ends it while the counters it points at are alive.
+    fresh.Stop();
+    EXPECT_EQ(destroyed2, 1);
 }
 
 }  // namespace

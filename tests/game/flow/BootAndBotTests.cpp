@@ -97,13 +97,10 @@ TEST_F(BootFlow, TheServerTimeIsAskedForUntilAnAnswerComes) {
 
 class BotFlow : public FlowFixture {};
 
-// The first level of about forty pairs, played to its end by the bot.
-// Off until items can no longer come to rest under the HUD: in about one run
-// in four the last pair lies under the top bar (or beside the tray's side
-// panels), where a tap lands on the HUD, so neither the bot nor a player can
-// pick it and the level never ends. The heap differs from run to run because
-// the bundles finish loading on different frames.
-TEST_F(BotFlow, DISABLED_TheBotClearsALevelOfFortyPairs) {
+// The first level of about forty pairs, played to its end by the bot. The
+// run is not seeded: every run drops a different heap, so the last pair
+// comes to rest anywhere in the play area, in any pose.
+TEST_F(BotFlow, TheBotClearsALevelOfFortyPairs) {
     int level = 0;
     for (const auto& [id, info] : GameData::LevelInfoDic())
         if (LevelInfoConfig::CreateItemIds(info).size() >= 80) {

@@ -7,6 +7,8 @@
 
 #include "FlowFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/audio/SoundController.h"
@@ -225,6 +227,88 @@ TEST_F(HudFlow, PopupsCoverTheHudUntilTheLastHasGone) {
     ui->HideWindow("ShopWindow");
     Frames(Seconds(1));
     EXPECT_FALSE(controller->isGameWindowCover);
+}
+
+// The parts the window binds, by name and kind, are all in the shipped prefab.
+TEST_F(HudFlow, EveryPartTheWindowBindsIsInItsPrefab) {
+    enum class Kind { Button, Text, Slider, Image, Node };
+    using enum Kind;
+    const std::pair<const char*, Kind> parts[] = {{"btnPause", Button},
+                                                  {"btnRemind", Button},
+                                                  {"btnFreeze", Button},
+                                                  {"txtLevel", Text},
+                                                  {"txtStarCount", Text},
+                                                  {"txtLeftTime", Text},
+                                                  {"txtRemindCount", Text},
+                                                  {"txtFreezeCount", Text},
+                                                  {"txtMultiProgress", Text},
+                                                  {"sliderLeftTime", Slider},
+                                                  {"gaRemindUnlockPart", Node},
+                                                  {"gaRemindLockPart", Node},
+                                                  {"gaFreezeUnlockPart", Node},
+                                                  {"gaFreezeLockPart", Node},
+                                                  {"gaTime", Node},
+                                                  {"gaMulti", Node},
+                                                  {"snowEffect", Node},
+                                                  {"gaStar", Node},
+                                                  {"imgFreeze", Image},
+                                                  {"imgMultiProgress", Image},
+                                                  {"trResult", Node},
+                                                  {"trStatTarget", Node},
+                                                  {"trTime", Node},
+                                                  {"trTimeCenter", Node},
+                                                  {"starParticles", Node}};
+    for (const auto& [name, kind] : parts) {
+        SCOPED_TRACE(name);
+        ph::Node* node = FindNode(*Hud()->CachedNode(), name);
+        ASSERT_NE(node, nullptr);
+        switch (kind) {
+            case Button:
+                EXPECT_NE(node->GetComponent<ph::Button>(), nullptr);
+                break;
+            case Text:
+                EXPECT_NE(node->GetComponent<ph::Text>(), nullptr);
+                break;
+            case Slider:
+                EXPECT_NE(node->GetComponent<ph::Slider>(), nullptr);
+                break;
+            case Image:
+                EXPECT_NE(node->GetComponent<ph::UiImage>(), nullptr);
+                break;
+            case Node:
+                break;
+        }
+    }
+    ph::Node* fill = FindNode(*Hud()->CachedNode(), "imgMultiProgress");
+    const ph::UiImage* image = fill ? fill->GetComponent<ph::UiImage>() : nullptr;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetImageType(), ph::ImageType::Filled) << "the multiplier's countdown";
+}
+
+// Every picture of the HUD is an atlas picture (no flat box, no text glyph
+// standing in for an icon), and only its three buttons take presses: a press
+// anywhere else passes through to the scene.
+TEST_F(HudFlow, TheHudIsDrawnFromPicturesAndOnlyItsButtonsTakePresses) {
+    StartLevel(12);
+    const std::set<std::string> texts = {"txtLevel",       "txtStarCount",   "txtLeftTime",
+                                         "txtRemindCount", "txtFreezeCount", "txtMultiProgress",
+                                         "LockText"};
+    std::set<std::string> targets;
+    std::vector<ph::Node*> open{Hud()->CachedNode()};
+    while (!open.empty()) {
+        ph::Node* node = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < node->ChildCount(); ++i) open.push_back(node->Child(i));
+        if (const auto* image = node->GetComponent<ph::UiImage>()) {
+            EXPECT_NE(image->GetSprite(), nullptr) << node->Name() << " has no picture";
+            if (image->RaycastTarget()) targets.insert(node->Name());
+        }
+        if (const auto* text = node->GetComponent<ph::Text>()) {
+            EXPECT_TRUE(texts.contains(node->Name())) << node->Name() << " draws a glyph";
+            EXPECT_FALSE(text->RaycastTarget()) << node->Name();
+        }
+    }
+    EXPECT_EQ(targets, (std::set<std::string>{"btnPause", "btnRemind", "btnFreeze"}));
 }
 
 }  // namespace

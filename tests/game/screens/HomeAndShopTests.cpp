@@ -8,10 +8,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/audio/SoundController.h"
 #include "game/core/GameData.h"
+#include "game/net/FlyStengthIcon.h"
+#include "game/net/UserInfo.h"
 #include "game/screens/ChestOpenWindow.h"
 #include "game/screens/MainWindow.h"
 #include "game/screens/NetErrorWindow.h"
@@ -77,8 +80,11 @@ TEST_F(HomeWindow, ThePassAnimationFliesTheStarsIntoTheStarChestThenLevelsUp) {
         EXPECT_EQ(home->curStarCount, 0);
 
         std::vector<std::int32_t> seen;
+        ph::Node* level = home->txtLevel->GetNode();
+        float biggest = 0;
         ASSERT_TRUE(RunUntil(
             [&] {
+                biggest = std::max(biggest, level->LocalScale().x);
                 if (seen.empty() || seen.back() != home->curStarCount)
                     seen.push_back(home->curStarCount);
                 if (home->curFlyIndex < icons) {
@@ -95,8 +101,51 @@ TEST_F(HomeWindow, ThePassAnimationFliesTheStarsIntoTheStarChestThenLevelsUp) {
             EXPECT_EQ(home->txtStarChest->GetText(),
                       std::to_string(stars) + "/" + std::to_string(unlockStar));
         }
+        // The level-up clip: the new number jumps up and settles back.
         Frames(60);
+        for (int i = 0; i < 60; ++i, ph::Engine::Frame())
+            biggest = std::max(biggest, level->LocalScale().x);
+        EXPECT_GT(biggest, 1.2f) << "the level number jumps";
+        EXPECT_FLOAT_EQ(level->LocalScale().x, 1) << "and settles";
+        EXPECT_TRUE(home->CachedAnimator()->IsInState("Shown"));
     }
+}
+
+// Cash, strength and the cash button belong to cash mode; there the bar
+// follows the account's balance and strength every frame.
+TEST_F(HomeWindow, TheCashAndStrengthDisplaysShowInCashModeOnly) {
+    const char* parts[] = {"gaCashAndStrength", "gaStrength", "btnPaypel"};
+    controller->GameIdle(0);
+    Frames(30);
+    MainWindow* home = ui->GetWindow<MainWindow>();
+    for (const char* part : parts) {
+        ph::Node* node = FindNode(part, home->CachedNode());
+        ASSERT_NE(node, nullptr) << part;
+        EXPECT_FALSE(node->ActiveSelf()) << part << " in plain mode";
+    }
+
+    const std::int32_t usd = UserInfo::Usd, strength = UserInfo::Strength,
+                       maxStrength = UserInfo::MaxStrength;
+    UserInfo::Usd = 1534;
+    UserInfo::Strength = 5;
+    UserInfo::MaxStrength = 5;
+    UserInfoStandIn::N1 = 0;
+    ui->HideWindow(MainWindow::Name);
+    Frames(30);
+    controller->GameIdle(0);
+    Frames(30);
+    for (const char* part : parts)
+        EXPECT_TRUE(FindNode(part, home->CachedNode())->ActiveSelf()) << part << " in cash mode";
+    ph::Node* bar = FindNode("gaCashAndStrength", home->CachedNode());
+    ph::Node* underStart = FindNode("gaStrength", home->CachedNode());
+    EXPECT_EQ(TextOf("txtCashCount", bar), "1534") << "cents, no currency";
+    EXPECT_EQ(TextOf("txtStrengthCount", bar), "5");
+    EXPECT_EQ(TextOf("txtStrengthTime", bar), "MAX");
+    EXPECT_EQ(TextOf("txtStrengthCount", underStart), "5");
+    EXPECT_EQ(TextOf("txtStrengthTime", underStart), "MAX");
+    UserInfo::Usd = usd;
+    UserInfo::Strength = strength;
+    UserInfo::MaxStrength = maxStrength;
 }
 
 TEST_F(HomeWindow, ChestDisplaysShowProgressUntilTheChestCanBeClaimed) {
@@ -308,7 +357,15 @@ TEST_F(HomeWindow, AFailedStrengthCostStartsNothingAndItsRetryRunsTheStartAgain)
     serverUp = true;
     Press(ui->GetWindow<NetErrorWindow>()->btnRetry);
     EXPECT_EQ(costs, 2);
-    EXPECT_EQ(controller->State, GameState::Gaming);
+    // The strength icon of the bar flies to the start button first; the
+    // level starts when it lands, and the icon goes back to the bar.
+    ASSERT_NE(FlyStengthIcon::Instance, nullptr);
+    ph::Node* icon = FlyStengthIcon::Instance->GetNode();
+    ph::Node* bar = FlyStengthIcon::Instance->originParent;
+    EXPECT_EQ(icon->Parent(), home->trStrengthTo);
+    EXPECT_EQ(controller->State, GameState::Idle);
+    ASSERT_TRUE(RunUntil([&] { return controller->State == GameState::Gaming; }, Seconds(1.5f)));
+    EXPECT_EQ(icon->Parent(), bar);
 }
 
 using Shop = ScreenFlow;

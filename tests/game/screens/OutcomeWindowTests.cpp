@@ -2,13 +2,17 @@
 // stars with and without the video and the rating window after level 8, the
 // failure count and its event, the two continue offers paid with coins or a
 // video, and the pause window's switches.
+#include <optional>
 #include <tuple>
 
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundController.h"
 #include "game/host/PlatformController.h"
 #include "game/screens/BoxOutWindow.h"
+#include "game/screens/ChestInfo.h"
+#include "game/screens/ChestOpenWindow.h"
 #include "game/screens/FailedWindow.h"
 #include "game/screens/MainWindow.h"
 #include "game/screens/PauseWindow.h"
@@ -264,6 +268,59 @@ TEST_F(OutcomeWindows, PauseSwitchesPersistAndLaterShowsKeepWhatTheToggleShows) 
     EXPECT_TRUE(IsOpen(MainWindow::Name));
     EXPECT_EQ(controller->State, GameState::Idle);
     EXPECT_TRUE(ui->GetWindow<MainWindow>()->starCounts.empty()) << "no star animation";
+}
+
+}  // namespace
+
+namespace {
+
+// Each popup pops in on real time (paused or not): the window grows from
+// 80 % while its pieces follow one after another; at the end of the show the
+// window and every piece are at full size, and the chest's lid has lifted.
+TEST_F(OutcomeWindows, PopupsPopInPieceByPieceAndEndAtRest) {
+    struct Case {
+        const char* window;
+        std::optional<WindowParameter> parameter;
+        const char* lastPiece;  // pops in after the window has started growing
+    };
+    const Case cases[] = {
+        {SuccessWindow::Name, WindowParameter(std::int32_t{5}), "btnNext"},
+        {FailedWindow::Name, std::nullopt, "btnHome"},
+        {TimeOutWindow::Name, std::nullopt, "btnCostCoin"},
+        {BoxOutWindow::Name, std::nullopt, "btnCostCoin"},
+        {PauseWindow::Name, std::nullopt, "VibrationRow"},
+        {ChestOpenWindow::Name, WindowParameter(ChestInfo(BoxType::Star, 1, 2, 30)), "btnClaim"},
+    };
+    ph::Time::SetTimeScale(0);  // the game is paused behind most of them
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        if (c.parameter)
+            ui->ShowWindow(c.window, *c.parameter);
+        else
+            ui->ShowWindow(c.window);
+        Frames(2);
+        UIBaseWindow* window = ui->GetWindow(c.window);
+        ASSERT_NE(window, nullptr);
+        ph::Node* piece = FindNode(c.lastPiece, window->CachedNode());
+        ASSERT_NE(piece, nullptr);
+        EXPECT_LT(window->CachedNode()->LocalScale().x, 1.0f) << "the window grows";
+        EXPECT_LT(piece->LocalScale().x, 0.8f) << "the piece has not popped yet";
+        ph::Node* lid = FindNode("imgCap", window->CachedNode());
+        const float lidEarly =
+            lid ? lid->GetComponent<ph::RectTransform>()->AnchoredPosition().y : 0;
+        ASSERT_TRUE(RunUntil([&] { return window->DisplayState() == DisplayState::Show; }, 60));
+        Frames(1);
+        EXPECT_FLOAT_EQ(window->CachedNode()->LocalScale().x, 1);
+        EXPECT_FLOAT_EQ(piece->LocalScale().x, 1);
+        if (lid) {
+            EXPECT_GT(lid->GetComponent<ph::RectTransform>()->AnchoredPosition().y, lidEarly + 50)
+                << "the lid lifts off the box";
+            EXPECT_FLOAT_EQ(lid->LocalEulerAngles().z, 0);
+        }
+        ui->HideWindow(c.window);
+        ASSERT_TRUE(RunUntil([&] { return window->DisplayState() == DisplayState::Hide; }, 60));
+    }
+    ph::Time::SetTimeScale(1);
 }
 
 }  // namespace

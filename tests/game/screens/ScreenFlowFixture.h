@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/host/host.h"
@@ -55,6 +56,23 @@ protected:
         ASSERT_NE(button, nullptr);
         button->Press();
         ph::Engine::Frame();
+    }
+    // The first node of that name below `under` (the UI root when null).
+    ph::Node* FindNode(std::string_view name, ph::Node* under = nullptr) const {
+        std::vector<ph::Node*> open{under ? under : ui->uiRoot};
+        while (!open.empty()) {
+            ph::Node* node = open.back();
+            open.pop_back();
+            if (node->Name() == name) return node;
+            for (std::size_t i = node->ChildCount(); i > 0; --i) open.push_back(node->Child(i - 1));
+        }
+        return nullptr;
+    }
+    // The text of the label of that name below `under`.
+    std::string TextOf(std::string_view name, ph::Node* under) const {
+        ph::Node* node = FindNode(name, under);
+        auto* text = node ? node->GetComponent<ph::Text>() : nullptr;
+        return text ? text->GetText() : "(no text " + std::string(name) + ")";
     }
     // The button on the node of that name below `under` (the UI root when null).
     ph::Button* FindButton(const char* name, ph::Node* under = nullptr) const {

@@ -68,16 +68,18 @@ TEST_F(WindowPreviewTest, TheSettingsWindowIsDrawnInEnglishAndInJapanese) {
     ASSERT_EQ(english.Height(), Height);
     ASSERT_EQ(japanese.Width(), Width);
 
-    // The panel sits in the middle on the dimmed screen; its cream shows.
-    const ph::Color32 panel = english.At(Width / 2, Height / 2 + 40);
+    // The panel sits in the middle on the dimmed screen; its cream paper
+    // shows beside the rows (395 units right of the centre: 197 px).
+    const ph::Color32 panel = english.At(Width / 2 + 197, Height / 2);
     EXPECT_GT(panel.r, 230);
     EXPECT_GT(panel.g, 220);
     const ph::Color32 dimmed = english.At(8, 8);
     EXPECT_LT(dimmed.r, 120) << "the popup mask dims what lies behind";
 
-    // The title ribbon: a 900 x 900 panel at half scale puts it about 225 px
-    // above the centre. Both titles draw white letters there, in other glyphs.
-    const int top = Height / 2 - 225 - 50, bottom = Height / 2 - 225 + 30;
+    // The title ribbon: the 820-unit panel's top is 410 units above the
+    // centre and the ribbon's band around 434 units, 217 px at half scale.
+    // Both titles draw white letters there, in other glyphs.
+    const int top = Height / 2 - 217 - 25, bottom = Height / 2 - 217 + 25;
     const int englishLetters = WhitePixels(english, top, bottom, 150, 390);
     const int japaneseLetters = WhitePixels(japanese, top, bottom, 150, 390);
     EXPECT_GT(englishLetters, 150);

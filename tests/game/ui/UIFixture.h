@@ -19,7 +19,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/FileBytes.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAssets.h"
 #include "engine/ui/UiRegistry.h"
 #include "game/localisation/HostLanguageCodes.h"
 #include "game/localisation/LocalizationRegistry.h"
@@ -89,6 +92,17 @@ protected:
             return true;
         }();
         (void)registered;
+        // The windows draw the built pictures, as in the game once its "ui"
+        // bundle has loaded: every name a prefab uses resolves, nine-sliced.
+        static const std::string atlases = [] {
+            auto bytes = ph::FileBytes::Read(std::string(PAIRHEAP_BUILD_DATA_DIR) + "/ui");
+            if (!bytes) return bytes.Error();
+            auto bundle = ph::AssetBundle::LoadFromBytes(std::move(bytes).Value(), "ui");
+            if (!bundle) return bundle.Error();
+            auto done = ph::UiAssets::RegisterBundleAtlases(*bundle);
+            return done ? std::string() : done.Error();
+        }();
+        ASSERT_EQ(atlases, "") << "the pipeline writes the ui bundle";
         HostLanguageCodes::SetSource([] { return HostLanguageCodes::FromLocaleText("en_US"); });
         ph::Settings settings = ph::Settings::Current();
         settings.dataDir = PAIRHEAP_BUILD_DATA_DIR;
