@@ -65,7 +65,11 @@ void GameEntry::RequestServerTime() {
         std::int64_t seconds = 0;
         const char* end = text.data() + text.size();
         auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
-        if (status == 200 && ec == std::errc() && ptr == end) {
+        // Seconds since 1970 up to the year 9999: anything else is not a
+        // time (and a huge one would overflow as milliseconds).
+        constexpr std::int64_t LastSecond = 253402300799;
+        if (status == 200 && ec == std::errc() && ptr == end && seconds >= 0 &&
+            seconds <= LastSecond) {
             UserInfo::SetTs(seconds * 1000);
             return;
         }

@@ -74,12 +74,16 @@ TEST_F(BootFlow, TheServerTimeIsAskedForUntilAnAnswerComes) {
             answer(500, "");
         else if (asked == 2)
             answer(200, "not a number");
+        else if (asked == 3)
+            answer(200, "9223372036854775807");  // would overflow as milliseconds
+        else if (asked == 4)
+            answer(200, "-5");
         else
             answer(200, "1234");
     };
     Boot();
     Frames(1);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked, 5);
     EXPECT_EQ(UserInfo::ts, 1234000);
 
     // Back in the foreground the time is asked for again, after the frame.
@@ -91,7 +95,7 @@ TEST_F(BootFlow, TheServerTimeIsAskedForUntilAnAnswerComes) {
     GameEntry::Instance()->OnApplicationPause(false);
     Frames(1);
     EXPECT_TRUE(advert);
-    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(asked, 6);
     Dbg::DebugLevel = DEBUGLEVEL::DEBUG;
 }
 
