@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/app.h"
@@ -149,6 +150,7 @@ BENCHMARK(BM_Frame200Items540x960)
     ->ArgNames({"msaa", "dragging", "merge", "budget"})
     ->Args({1, 1, 1, -1})
     ->Args({4, 1, 1, -1})
+    ->Args({4, 1, 1, 40000})
     ->Args({4, 0, 1, -1})
     ->Args({4, 1, 1, 0})
     ->Args({4, 0, 1, 0})
@@ -207,6 +209,29 @@ void BM_LayoutCachedText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize((*font)->Layout(text, 48, options).glyphs.data());
 }
 BENCHMARK(BM_LayoutCachedText)->Unit(benchmark::kMicrosecond);
+
+// Thai (no spaces, stacked marks) and Hindi (conjuncts) through HarfBuzz,
+// with their glyphs already on the atlas: the cost of shaping a UI line.
+void BM_LayoutShapedThaiAndHindi(benchmark::State& state) {
+    Result<std::shared_ptr<Font>> font = Font::LoadDefault();
+    if (!font) {
+        state.SkipWithError(font.Error().c_str());
+        return;
+    }
+    for (const char* family : {"Noto Sans Thai", "Noto Sans Devanagari"})
+        if (auto extra = Font::LoadSystem(family, "Regular", (*font)->Options()))
+            (*font)->AddFallback(std::move(extra).Value());
+    const std::string text =
+        "\u0E22\u0E34\u0E19\u0E14\u0E35\u0E14\u0E49\u0E27\u0E22\u0E04\u0E38\u0E13"
+        "\u0E1C\u0E48\u0E32\u0E19\u0E14\u0E48\u0E32\u0E19\u0E41\u0E25\u0E49\u0E27 "
+        "\u092C\u0927\u093E\u0908 \u0939\u094B! \u0905\u0917\u0932\u093E "
+        "\u0938\u094D\u0924\u0930";
+    TextLayoutOptions options;
+    options.maxWidth = 300;
+    (*font)->Layout(text, 48, options);
+    for (auto _ : state) benchmark::DoNotOptimize((*font)->Layout(text, 48, options).glyphs.data());
+}
+BENCHMARK(BM_LayoutShapedThaiAndHindi)->Unit(benchmark::kMicrosecond);
 
 void BM_RasteriseNewCjkGlyph(benchmark::State& state) {
     Result<std::shared_ptr<Font>> font = Font::LoadDefault();

@@ -83,12 +83,13 @@ Result<std::unique_ptr<App>> App::Create(AppConfig config) {
             rc.height = config.height;
             // Nothing paces an offscreen run but the renderer itself: each
             // frame is waited for before the next, and within a frame about
-            // 40 000 triangles (some 20 MB of llvmpipe's binned scene) at a
-            // time; unbounded, the driver queued frame after frame and the
-            // run took from a quarter to well over a gigabyte.
+            // 16 000 triangles (or one merged chunk: some 4 MB of llvmpipe's
+            // binned scene) at a time; unbounded, the driver queued frame
+            // after frame and the run took from a quarter to well over a
+            // gigabyte. A window's swap paces it instead: none there.
             rc.framesInFlight = 1;
             rc.queuedTriangleBudget =
-                config.queuedTriangleBudget < 0 ? 40000 : config.queuedTriangleBudget;
+                config.queuedTriangleBudget < 0 ? 16000 : config.queuedTriangleBudget;
             Result<std::unique_ptr<Renderer>> r = Renderer::Create(rc);
             if (!r) return Fail("app: " + r.Error());
             platform->renderer = std::move(r).Value();

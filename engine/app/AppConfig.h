@@ -31,7 +31,7 @@ struct AppConfig {
     double fixedFrameStep = -1;
     // Triangles the renderer queues before it waits for the GPU (see
     // RendererConfig::queuedTriangleBudget); 0 never waits within a frame and
-    // a negative value takes the mode's default: 40 000 offscreen, where
+    // a negative value takes the mode's default: 16 000 offscreen, where
     // nothing else paces the CPU, none with a window.
     int queuedTriangleBudget = -1;
     // What App::ProductName, CompanyName and Version report.

@@ -135,8 +135,21 @@ private:
 
 // --- settings -------------------------------------------------------------------
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision
+// algorithms, some 4.4 MB written through when made, whether a scene ever
+// has that many touching pairs or not. A heap of a level's items keeps a
+// few hundred; beyond the pools Bullet allocates each one on its own.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 BulletWorld::BulletWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

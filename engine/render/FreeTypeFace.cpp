@@ -2,7 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -30,6 +33,8 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_*
     : library_(std::move(library)), face_(face), bytes_(std::move(bytes)) {}
 
 FreeTypeFace::~FreeTypeFace() {
+    if (buffer_) hb_buffer_destroy(buffer_);
+    if (shaper_) hb_font_destroy(shaper_);
     FT_Done_Face(face_);
 }
 
@@ -102,6 +107,44 @@ bool FreeTypeFace::Render(std::uint32_t index, int pixelSize, GlyphBitmap& out) 
                   out.coverage.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
     }
     return true;
+}
+
+void FreeTypeFace::Shape(const std::u32string& text, std::size_t first, std::size_t count,
+                         int pixelSize, std::vector<ShapedGlyphId>& out) {
+    out.clear();
+    if (count == 0) return;
+    if (!shaper_) {
+        // HarfBuzz reads the face's tables through FreeType and lays out in
+        // font units (scale = units per em): unhinted, as glyphs are drawn.
+        hb_face_t* face = hb_ft_face_create_referenced(face_);
+        shaper_ = hb_font_create(face);
+        hb_face_destroy(face);
+        const int upem = static_cast<int>(face_->units_per_EM > 0 ? face_->units_per_EM : 1000);
+        hb_font_set_scale(shaper_, upem, upem);
+        buffer_ = hb_buffer_create();
+    }
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(text.data()),
+                             static_cast<int>(text.size()), static_cast<unsigned>(first),
+                             static_cast<int>(count));
+    hb_buffer_guess_segment_properties(buffer_);
+    hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
+    hb_shape(shaper_, buffer_, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, nullptr);
+    int xScale = 0, yScale = 0;
+    hb_font_get_scale(shaper_, &xScale, &yScale);
+    const float perUnit = static_cast<float>(pixelSize) / static_cast<float>(std::max(1, xScale));
+    out.resize(n);
+    for (unsigned i = 0; i < n; ++i) {
+        ShapedGlyphId& g = out[i];
+        g.index = info[i].codepoint;
+        g.cluster = info[i].cluster;
+        g.advance = static_cast<float>(pos[i].x_advance) * perUnit;
+        g.offsetX = static_cast<float>(pos[i].x_offset) * perUnit;
+        g.offsetY = static_cast<float>(pos[i].y_offset) * perUnit;
+    }
 }
 
 }  // namespace ph

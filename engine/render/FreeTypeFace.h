@@ -1,6 +1,8 @@
 // FreeTypeFace: one face of a font file opened with FreeType, able to say
-// which glyph stands for a character and to rasterise it as coverage. The
-// seam between the renderer's text and FreeType: no FreeType type leaves this
+// which glyph stands for a character, to rasterise it as coverage and to
+// shape a run of text with HarfBuzz (the glyphs a script's rules make of it:
+// marks stacked, conjuncts joined, vowels reordered). The seam between the
+// renderer's text and FreeType and HarfBuzz: no type of theirs leaves this
 // file pair. Internal to engine/render.
 #pragma once
 
@@ -14,6 +16,8 @@
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+struct hb_font_t;
+struct hb_buffer_t;
 
 namespace ph {
 
@@ -25,6 +29,17 @@ struct GlyphBitmap {
     int left = 0;                        // pixels from the pen to the bitmap's left edge
     int top = 0;                         // pixels from the baseline up to the bitmap's top row
     float advance = 0;                   // pixels the pen moves after the glyph
+};
+
+// One glyph of a shaped run, in pixels at the size asked for. Glyphs come in
+// visual order; `cluster` is the index (into the run's characters) of the
+// first character of the cluster the glyph belongs to.
+struct ShapedGlyphId {
+    std::uint32_t index = 0;
+    std::uint32_t cluster = 0;
+    float advance = 0;
+    float offsetX = 0;
+    float offsetY = 0;  // up
 };
 
 // Vertical metrics per pixel of em size.
@@ -54,6 +69,11 @@ public:
     // Rasterises glyph `index` at `pixelSize` pixels per em, unhinted so it
     // scales evenly. False when FreeType refuses.
     bool Render(std::uint32_t index, int pixelSize, GlyphBitmap& out);
+    // Shapes characters [first, first + count) of `text` (the rest is
+    // context the shaper may look at) at `pixelSize` pixels per em, left to
+    // right, the script guessed from the characters. Replaces `out`.
+    void Shape(const std::u32string& text, std::size_t first, std::size_t count, int pixelSize,
+               std::vector<ShapedGlyphId>& out);
 
     FreeTypeFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, Bytes bytes);
 
@@ -68,6 +88,9 @@ private:
     std::string style_;
     FaceMetrics metrics_;
     int pixelSize_ = 0;
+    // Made on the first Shape: most faces draw scripts that need none.
+    hb_font_t* shaper_ = nullptr;
+    hb_buffer_t* buffer_ = nullptr;
 };
 
 }  // namespace ph

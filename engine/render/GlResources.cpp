@@ -1,5 +1,7 @@
 #include "engine/render/GlResources.h"
 
+#include <glm/gtc/packing.hpp>
+
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -12,15 +14,26 @@
 namespace ph {
 
 namespace {
-// The interleaved vertex the Mesh shaders read at inputs 0..3.
+// The interleaved vertex the Mesh shaders read at inputs 0..3: 28 bytes.
 struct GpuVertex {
     float position[3];
-    float normal[3];
+    std::uint32_t normal;
     std::uint8_t color[4];
     float uv[2];
 };
 
 }  // namespace
+
+std::uint32_t PackNormal(const Vec3& n) {
+    const float length = glm::length(n);
+    const Vec3 unit = length > 1e-20f ? n / length : Vec3(0, 1, 0);
+    return glm::packSnorm3x10_1x2(Vec4(unit, 0));
+}
+
+void PackHalves(const Color& c, std::uint16_t out[4]) {
+    const glm::vec<4, glm::uint16> h = glm::packHalf(Vec4(c.r, c.g, c.b, c.a));
+    for (int i = 0; i < 4; ++i) out[i] = h[i];
+}
 
 GlResources::~GlResources() {
     for (auto& [id, e] : meshes_) {
@@ -51,8 +64,7 @@ void GlResources::Upload(const ph::Mesh& mesh, MeshEntry& e) {
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         GpuVertex& v = vertices[i];
         std::memcpy(v.position, &d.positions[i].x, sizeof v.position);
-        const Vec3 n = d.normals.empty() ? Vec3(0, 1, 0) : d.normals[i];
-        std::memcpy(v.normal, &n.x, sizeof v.normal);
+        v.normal = PackNormal(d.normals.empty() ? Vec3(0, 1, 0) : d.normals[i]);
         const Color32 c = d.colors.empty() ? Color32{} : d.colors[i];
         v.color[0] = c.r;
         v.color[1] = c.g;

@@ -20,16 +20,24 @@ inline const void* GlOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// A unit normal in GL's signed 10:10:10:2 form (x in the low bits), as the
+// Mesh shaders' normal input reads it: a quarter of three floats, and a
+// direction good to a tenth of a degree.
+std::uint32_t PackNormal(const Vec3& unit);
+// Four halves of `c`, for the tint of a merged vertex.
+void PackHalves(const Color& c, std::uint16_t out[4]);
+
 // Points inputs 0..3 of the Mesh shaders (position, normal, colour, uv) at
 // the interleaved vertices of `V` in the bound array buffer; `V` has the
-// members position[3], normal[3], color[4] (bytes) and uv[2].
+// members position[3], normal (PackNormal), color[4] (bytes) and uv[2].
 template <class V>
 void BindMeshVertexInputs() {
     const auto stride = static_cast<GLsizei>(sizeof(V));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(V, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(V, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          GlOffset(offsetof(V, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, GlOffset(offsetof(V, color)));
     glEnableVertexAttribArray(3);

@@ -1,7 +1,10 @@
-// Where a line of text may break: after spaces in Latin and Cyrillic text,
-// and between CJK characters except before closing punctuation (and after
-// opening punctuation), as CJK typesetting does; and the greedy filling of
-// lines that the text renderer and the UI's rich text share.
+// Where a line of text may break: after spaces in Latin, Cyrillic, Korean and
+// Devanagari text; between Chinese and Japanese characters except before closing punctuation
+// (and after opening punctuation), as CJK typesetting does; between Thai
+// clusters, which have no spaces between words, except where a syllable
+// plainly goes on (see BreakAllowed); and the greedy filling of lines that
+// the text renderer and the UI's rich text share. Lines break between
+// clusters (see Font::Shape), never inside one.
 #pragma once
 
 #include <cstddef>
@@ -18,11 +21,19 @@ struct LineRange {
 bool IsBreakingSpace(char32_t c);
 // True when a line may break between `before` and `after`.
 bool BreakAllowed(char32_t before, char32_t after);
+// True when a line may break between a cluster ending in `before` and one
+// of `after` to `afterLast`. Thai has no dictionary here: a break may fall
+// between any two clusters except after a leading vowel (เ แ โ ใ ไ),
+// before a following vowel or repetition mark (ะ า ำ ๅ ๆ ฯ) and before a
+// silenced consonant (one carrying ์), which all belong to the syllable
+// beside them.
+bool BreakAllowed(char32_t before, char32_t after, char32_t afterLast);
 
-// Greedy line filling of `items` (each with a code point `c` and an
-// `advance`): a line breaks at "\n", and at the last allowed place before it
-// would grow wider than `maxWidth` (0: no limit); a single word longer than
-// the line breaks where it must. Always at least one line.
+// Greedy line filling of `items` (each a cluster with its first character
+// `c`, its last `last` and an `advance`): a line breaks at "\n", and at the
+// last allowed place before it would grow wider than `maxWidth` (0: no
+// limit); a single word longer than the line breaks where it must, between
+// clusters. Always at least one line.
 template <class Item>
 std::vector<LineRange> BreakIntoLines(const std::vector<Item>& items, float maxWidth) {
     std::vector<LineRange> ranges;
@@ -37,7 +48,8 @@ std::vector<LineRange> BreakIntoLines(const std::vector<Item>& items, float maxW
             lastBreak = 0;
             continue;
         }
-        if (i > lineStart && BreakAllowed(items[i - 1].c, items[i].c)) lastBreak = i;
+        if (i > lineStart && BreakAllowed(items[i - 1].last, items[i].c, items[i].last))
+            lastBreak = i;
         const bool overflow = maxWidth > 0 && x + items[i].advance > maxWidth &&
                               !IsBreakingSpace(items[i].c) && i > lineStart;
         if (overflow) {

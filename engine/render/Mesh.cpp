@@ -35,6 +35,13 @@ Result<void> Mesh::Check(const MeshData& data) {
 Result<void> Mesh::SetData(MeshData data) {
     if (auto r = Check(data); !r) return Fail("mesh '" + name_ + "': " + r.Error());
     data_ = std::move(data);
+    // Builders grow their arrays as they go; a mesh keeps them for its whole
+    // life (the merged drawing reads them), so the slack is given back.
+    data_.positions.shrink_to_fit();
+    data_.normals.shrink_to_fit();
+    data_.colors.shrink_to_fit();
+    data_.uvs.shrink_to_fit();
+    data_.indices.shrink_to_fit();
     bounds_ = {};
     for (const Vec3& p : data_.positions) bounds_.Encapsulate(p);
     ++version_;

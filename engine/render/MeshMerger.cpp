@@ -170,7 +170,6 @@ void MeshMerger::Update(const std::vector<MeshRenderer*>& renderers, bool enable
                 kept.vao = kept.vbo = kept.ibo = 0;
                 oldByKey.erase(it);
             } else {
-                c.indices.resize(c.indexCount);
                 c.verticesDirty = c.indicesDirty = true;
             }
         }
@@ -195,6 +194,9 @@ void MeshMerger::Update(const std::vector<MeshRenderer*>& renderers, bool enable
         }
     }
     casterSignature_ = Spread(casters ^ Spread(casterCount));
+    // The staging copy is as large as the largest chunk written; it goes
+    // once the frame's chunks are uploaded (a heap at rest writes none).
+    std::vector<MergedVertex>().swap(scratchVertices_);
 }
 
 // --- keeping members current ------------------------------------------------------
@@ -225,20 +227,19 @@ void MeshMerger::Refresh(Member& m, Chunk& chunk) {
         m.receive = m.renderer->ReceiveShadows();
         chunk.verticesDirty = true;
     }
-    // A chunk laid out anew needs every member's indices at their new place.
-    if (chunk.indicesDirty) WriteIndices(m, chunk);
 }
 
 void MeshMerger::WriteVertices(const Member& m, MergedVertex* out) {
     const MeshData& d = m.renderer->GetMesh()->Data();
     const Mat4& model = m.matrix;
     const glm::mat3 normal = NormalMatrix(model);
+    std::uint16_t tint[4];
+    PackHalves(m.tint, tint);
     for (std::size_t i = 0; i < m.vertexCount; ++i) {
         MergedVertex& v = out[i];
         const Vec3 p = Vec3(model * Vec4(d.positions[i], 1));
         std::memcpy(v.position, &p.x, sizeof v.position);
-        const Vec3 n = normal * (d.normals.empty() ? Vec3(0, 1, 0) : d.normals[i]);
-        std::memcpy(v.normal, &n.x, sizeof v.normal);
+        v.normal = PackNormal(normal * (d.normals.empty() ? Vec3(0, 1, 0) : d.normals[i]));
         const Color32 c = d.colors.empty() ? Color32{} : d.colors[i];
         v.color[0] = c.r;
         v.color[1] = c.g;
@@ -251,23 +252,23 @@ void MeshMerger::WriteVertices(const Member& m, MergedVertex* out) {
         v.frame[1] = 0;
         v.frame[2] = 0;
         v.frame[3] = m.receive ? 255 : 0;
-        v.tint[0] = m.tint.r;
-        v.tint[1] = m.tint.g;
-        v.tint[2] = m.tint.b;
-        v.tint[3] = m.tint.a;
+        std::memcpy(v.tint, tint, sizeof v.tint);
     }
 }
 
-void MeshMerger::WriteIndices(const Member& m, Chunk& chunk) {
+void MeshMerger::WriteIndices(const Member& m, MergedIndex* out) {
     const std::vector<std::uint32_t>& src = m.renderer->GetMesh()->Data().indices;
-    std::uint32_t* out = &chunk.indices[m.firstIndex];
+    // The mesh is the one laid out this frame (a new version lays the
+    // chunk out anew); the count is the member's all the same.
+    const std::size_t count = std::min<std::size_t>(src.size(), m.indexCount);
     const std::uint32_t base = m.firstVertex;
-    for (std::size_t t = 0; t + 2 < src.size(); t += 3) {
-        out[t] = src[t] + base;
+    auto at = [&](std::size_t k) { return static_cast<MergedIndex>(src[k] + base); };
+    for (std::size_t t = 0; t + 2 < count; t += 3) {
+        out[t] = at(t);
         // A mirroring placement turns every triangle over; winding it back
         // keeps the chunk on one front-face rule.
-        out[t + 1] = src[m.mirrored ? t + 2 : t + 1] + base;
-        out[t + 2] = src[m.mirrored ? t + 1 : t + 2] + base;
+        out[t + 1] = at(m.mirrored ? t + 2 : t + 1);
+        out[t + 2] = at(m.mirrored ? t + 1 : t + 2);
     }
 }
 
@@ -288,7 +289,7 @@ void MeshMerger::Upload(Chunk& c, RenderStats& stats) {
         glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               GlOffset(offsetof(MergedVertex, frame)));
         glEnableVertexAttribArray(11);
-        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(11, 4, GL_HALF_FLOAT, GL_FALSE, stride,
                               GlOffset(offsetof(MergedVertex, tint)));
         c.verticesDirty = c.indicesDirty = true;
     } else {
@@ -306,10 +307,14 @@ void MeshMerger::Upload(Chunk& c, RenderStats& stats) {
                      static_cast<GLsizeiptr>(scratchVertices_.size() * sizeof(MergedVertex)),
                      scratchVertices_.data(), GL_DYNAMIC_DRAW);
     }
-    if (c.indicesDirty)
+    if (c.indicesDirty) {
+        // Like the vertices, the indices live only in the GPU's copy.
+        std::vector<MergedIndex> indices(c.indexCount);
+        for (const Member& m : c.members) WriteIndices(m, &indices[m.firstIndex]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(c.indices.size() * sizeof(std::uint32_t)),
-                     c.indices.data(), GL_DYNAMIC_DRAW);
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(MergedIndex)), indices.data(),
+                     GL_DYNAMIC_DRAW);
+    }
     glBindVertexArray(0);
     c.verticesDirty = c.indicesDirty = false;
     ++stats.mergedUploads;
@@ -329,7 +334,7 @@ void MeshMerger::SetConstantInputs() {
 void MeshMerger::DrawCasters(const Chunk& c, RenderStats& stats) {
     if (c.casterIndexCount == 0) return;
     glBindVertexArray(c.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.casterIndexCount), GL_UNSIGNED_INT,
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.casterIndexCount), GL_UNSIGNED_SHORT,
                    nullptr);
     ++stats.drawCalls;
     ++stats.shadowDrawCalls;
@@ -355,24 +360,24 @@ int MeshMerger::DrawVisible(const Chunk& c, const ViewVolume& volume, RenderStat
     if (visible == 0) return 0;
     glBindVertexArray(c.vao);
     if (visible == c.members.size()) {
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indices.size()), GL_UNSIGNED_INT,
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
                        nullptr);
     } else {
         // Some are out of view or on a layer this camera leaves out: their
-        // indices are left out of a copy.
-        scratch_.reserve(indexCount);
+        // indices are left out of a list written anew from the meshes.
+        scratch_.resize(indexCount);
+        std::size_t at = 0;
         for (std::size_t i = 0; i < c.members.size(); ++i) {
             if (!seen[i]) continue;
-            const Member& m = c.members[i];
-            scratch_.insert(scratch_.end(), c.indices.begin() + m.firstIndex,
-                            c.indices.begin() + m.firstIndex + m.indexCount);
+            WriteIndices(c.members[i], &scratch_[at]);
+            at += c.members[i].indexCount;
         }
         if (!scratchIbo_) glGenBuffers(1, &scratchIbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scratchIbo_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(scratch_.size() * sizeof(std::uint32_t)),
+                     static_cast<GLsizeiptr>(scratch_.size() * sizeof(MergedIndex)),
                      scratch_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratch_.size()), GL_UNSIGNED_INT,
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratch_.size()), GL_UNSIGNED_SHORT,
                        nullptr);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
     }

@@ -33,15 +33,19 @@ namespace ph {
 struct ViewVolume;
 
 // The vertex of a merged chunk; the Mesh shaders read it at inputs 0..3, 8
-// (the shadow switch in its w) and 11 (the tint).
+// (the shadow switch in its w) and 11 (the tint). 40 bytes: the normal
+// packed (see PackNormal) and the tint in halves, which keep tints above one.
 struct MergedVertex {
     float position[3];
-    float normal[3];
+    std::uint32_t normal;
     std::uint8_t color[4];
     float uv[2];
     std::uint8_t frame[4];  // (1, 0, 0, receives shadows): the first normal-matrix column
-    float tint[4];
+    std::uint16_t tint[4];  // half floats
 };
+
+// Indices within a chunk: a chunk has fewer vertices than 16 bits count.
+using MergedIndex = std::uint16_t;
 
 class MeshMerger {
 public:
@@ -50,9 +54,11 @@ public:
     static constexpr std::size_t MaxMeshVertices = 4096;
     // Vertices of one chunk (one buffer, one draw); a moved renderer
     // uploads its chunk again. Also what a software rasteriser bins for one
-    // draw: a chunk of this size stays within some 30 MB of llvmpipe's scene
-    // memory (see Renderer's queued-triangle budget).
-    static constexpr std::size_t ChunkVertices = 32768;
+    // draw: a chunk of this size stays within some 4 MB of llvmpipe's scene
+    // memory (see Renderer's queued-triangle budget), and its indices fit
+    // in 16 bits.
+    static constexpr std::size_t ChunkVertices = 16384;
+    static_assert(ChunkVertices <= 65536, "chunk indices are 16 bits");
     // Chunks of one material at most; renderers beyond them are instanced.
     static constexpr std::size_t MaxChunksPerMaterial = 16;
 
@@ -74,7 +80,6 @@ public:
     };
     struct Chunk {
         std::vector<Member> members;
-        std::vector<std::uint32_t> indices;  // relative to the chunk's first vertex
         std::uint32_t vertexCount = 0;
         std::uint32_t indexCount = 0;
         std::uint32_t casterIndexCount = 0;  // the casters' indices come first
@@ -120,13 +125,15 @@ public:
 private:
     void Refresh(Member& m, Chunk& chunk);
     static void WriteVertices(const Member& m, MergedVertex* out);
-    static void WriteIndices(const Member& m, Chunk& chunk);
+    // Writes the member's indices (relative to the chunk's first vertex,
+    // turned over for a mirrored placement) at `out`.
+    static void WriteIndices(const Member& m, MergedIndex* out);
     void Upload(Chunk& chunk, RenderStats& stats);
     void FreeChunk(Chunk& chunk);
 
     std::vector<Group> groups_;
     std::unordered_set<const MeshRenderer*> held_;
-    std::vector<std::uint32_t> scratch_;
+    std::vector<MergedIndex> scratch_;
     std::vector<MergedVertex> scratchVertices_;
     GLuint scratchIbo_ = 0;
     std::uint64_t casterSignature_ = 0;

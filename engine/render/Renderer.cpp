@@ -128,10 +128,11 @@ struct Renderer::Gl {
     void DrawQuads(const std::vector<QuadVertex>& vertices,
                    const std::vector<std::uint32_t>& indices);
     void DrawOverlay();
-    void Resolve();
+    Result<void> MakeResolveTarget();
+    Result<void> Resolve();
     void Render();
     void ThrottleFrames();
-    void Pace();
+    void Pace(std::int64_t upcoming);
 };
 
 Renderer::Gl::~Gl() {
@@ -181,17 +182,9 @@ Result<void> Renderer::Gl::MakeTargets(int w, int h) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return Fail("the driver refuses a " + std::to_string(w) + "x" + std::to_string(h) +
                     " frame with " + std::to_string(samples) + " samples");
-    if (samples > 1) {
-        glGenFramebuffers(1, &resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-        glGenRenderbuffers(1, &resolveColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  resolveColor);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            return Fail("the driver refuses the frame's read-back copy");
-    }
+    // The single-sample copy is made when first asked for (a screenshot,
+    // or presenting on GL ES): a run that never reads the frame back holds
+    // no second frame-sized buffer.
     width = w;
     height = h;
     resolved = false;
@@ -208,8 +201,11 @@ Result<void> Renderer::Gl::MakeShadowMap() {
     shadowSize = std::clamp(config.shadowMapSize, 64, std::max(64, static_cast<int>(maxTexture)));
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Sixteen bits resolve the light's box a hundred times finer than the
+    // shadow bias, and take half the memory of twenty-four (which a
+    // software rasteriser stores in four bytes).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -296,18 +292,24 @@ void Renderer::Gl::DrawMeshBatch(GlProgram& program, const MeshBatch& batch, boo
     // The camera's view mirrors (screen up is +z), so front faces turn
     // clockwise on screen; a mirrored placement turns them back.
     glFrontFace(flippedView != batch.mirrored ? GL_CW : GL_CCW);
+    const std::int64_t triangles =
+        static_cast<std::int64_t>(e.indexCount / 3) * batch.instanceCount;
+    Pace(triangles);
     glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instanceCount));
     ++stats.drawCalls;
-    stats.triangles += static_cast<std::int64_t>(e.indexCount / 3) * batch.instanceCount;
-    Pace();
+    stats.triangles += triangles;
 }
 
-// Waits for the GPU once the triangles queued since the last wait pass the
-// budget (see RendererConfig::queuedTriangleBudget).
-void Renderer::Gl::Pace() {
+// Called before a draw of `upcoming` triangles: waits for the GPU first when
+// the triangles queued since the last wait and these would pass the budget
+// (see RendererConfig::queuedTriangleBudget). Waiting before rather than
+// after keeps what is binned at once to the budget or one draw, whichever
+// is larger, instead of the budget and one draw more.
+void Renderer::Gl::Pace(std::int64_t upcoming) {
     if (config.queuedTriangleBudget <= 0) return;
-    if (stats.triangles - trianglesAtWait < config.queuedTriangleBudget) return;
+    const std::int64_t queued = stats.triangles - trianglesAtWait;
+    if (queued == 0 || queued + upcoming <= config.queuedTriangleBudget) return;
     glFinish();
     trianglesAtWait = stats.triangles;
 }
@@ -434,8 +436,8 @@ void Renderer::Gl::DrawShadows(const Camera* main) {
         glFrontFace(GL_CCW);  // merged triangles are wound to face front
         for (const MeshMerger::Group& g : merger.Groups())
             for (const MeshMerger::Chunk& c : g.chunks) {
+                Pace(c.casterIndexCount / 3);
                 MeshMerger::DrawCasters(c, stats);
-                Pace();
             }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -550,8 +552,8 @@ void Renderer::Gl::DrawCamera(Camera& camera) {
         }
         glFrontFace(flipped ? GL_CW : GL_CCW);
         for (const MeshMerger::Chunk& c : g.chunks) {
+            Pace(c.indexCount / 3);
             stats.opaqueDrawCalls += merger.DrawVisible(c, volume, stats);
-            Pace();
         }
     }
 
@@ -673,13 +675,34 @@ void Renderer::Gl::DrawOverlay() {
 
 // --- presenting and reading back --------------------------------------------------------
 
-void Renderer::Gl::Resolve() {
-    if (samples <= 1 || resolved) return;
+Result<void> Renderer::Gl::MakeResolveTarget() {
+    if (resolveFbo) return {};
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glGenRenderbuffers(1, &resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    if (!complete) {
+        glDeleteFramebuffers(1, &resolveFbo);
+        glDeleteRenderbuffers(1, &resolveColor);
+        resolveFbo = resolveColor = 0;
+        return Fail("the driver refuses the frame's read-back copy");
+    }
+    return {};
+}
+
+Result<void> Renderer::Gl::Resolve() {
+    if (samples <= 1 || resolved) return {};
+    if (auto r = MakeResolveTarget(); !r) return r;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     resolved = true;
+    return {};
 }
 
 void Renderer::Gl::Render() {
@@ -711,8 +734,13 @@ void Renderer::Gl::Render() {
     if (config.presentToWindow) {
         // GL ES resolves samples only into a buffer of the very same format,
         // which a window's may not be; the single-sample copy can go anywhere.
-        const bool viaResolve = samples > 1 && config.profile == ShaderProfile::Es30;
-        if (viaResolve) Resolve();
+        bool viaResolve = samples > 1 && config.profile == ShaderProfile::Es30;
+        if (viaResolve) {
+            if (auto r = Resolve(); !r) {
+                Log::Error("renderer: " + r.Error());
+                viaResolve = false;
+            }
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, viaResolve ? resolveFbo : sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -869,7 +897,7 @@ const std::string& Renderer::DeviceVersion() const {
 }
 
 Result<Image> Renderer::ReadPixels() {
-    gl_->Resolve();
+    if (auto r = gl_->Resolve(); !r) return Fail("renderer: " + r.Error());
     const GLuint source = gl_->samples > 1 ? gl_->resolveFbo : gl_->sceneFbo;
     Image image(gl_->width, gl_->height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);

@@ -15,7 +15,8 @@
 //   6. a fence marks the frame; frames older than framesInFlight are waited for
 //
 // The frame is drawn into the renderer's own framebuffer (multisampled when
-// asked), so it can always be read back for screenshots.
+// asked), so it can always be read back for screenshots; the single-sample
+// copy a multisampled frame is read back through is made on first use.
 #pragma once
 
 #include <memory>
@@ -55,8 +56,9 @@ struct RendererConfig {
     // A software rasteriser (Mesa's llvmpipe) bins every triangle it is
     // handed before it draws any, so its memory grows with the work queued;
     // offscreen, where nothing paces the CPU, that is whole frames of a
-    // heap. After this many triangles queued since the last wait the
-    // renderer waits for the GPU. 0 waits only at frame ends.
+    // heap. Before a draw that would take the triangles queued since the
+    // last wait past this many, the renderer waits for the GPU (a single
+    // draw larger than this is binned alone). 0 waits only at frame ends.
     int queuedTriangleBudget = 0;
 };
 

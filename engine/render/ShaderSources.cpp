@@ -25,35 +25,37 @@ uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
 uniform float uShadowNormalOffset;
 
-out vec3 vNormal;
+// Three varyings rather than five: a software rasteriser keeps every input's
+// plane equations with each triangle it bins, so each one costs memory per
+// triangle of a heap. The texture coordinate rides in the two w's; the
+// light's projection is orthographic, so the shadow position needs no w.
+out vec4 vNormal;     // xyz: the normal; w: u
 out vec4 vColor;
-out vec2 vUv;
-out vec4 vShadowPos;
-out float vReceive;
+out vec4 vShadowPos;  // xyz: the point in the shadow map's unit cube; w: v
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vec3 normal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vNormal = vec4(normal, aUv.x);
     vColor = aColor * iTint;
-    vUv = aUv;
-    vReceive = iNormal0.w;
     // Pushing the lookup point out along the normal keeps lit faces from
     // shadowing themselves (acne) without a large depth bias.
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(normal);
     float cosine = clamp(dot(n, uLightDir), 0.0, 1.0);
     float sine = sqrt(1.0 - cosine * cosine);
-    vShadowPos = uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset * sine, 1.0);
+    vec4 light = uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset * sine, 1.0);
+    // What receives no shadows looks the map up outside it, which is lit.
+    vec3 shadow = iNormal0.w > 0.5 ? light.xyz / light.w * 0.5 + 0.5 : vec3(-1.0);
+    vShadowPos = vec4(shadow, aUv.y);
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* StandardFragment = R"(
-in vec3 vNormal;
+in vec4 vNormal;
 in vec4 vColor;
-in vec2 vUv;
 in vec4 vShadowPos;
-in float vReceive;
 layout(location = 0) out vec4 fragColor;
 
 uniform vec3 uLightDir;
@@ -79,8 +81,8 @@ uniform float _Vignette;
 // Sixteen bilinear comparisons spread over the light's penumbra width: a
 // soft edge that grounds items without banding.
 float Lit(float ndl) {
-    if (uShadowStrength <= 0.0 || vReceive < 0.5) return 1.0;
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (uShadowStrength <= 0.0) return 1.0;
+    vec3 p = vShadowPos.xyz;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // The outer taps land where a surface tilted to the light lies deeper;
     // the bias grows with the tilt so a lit face never shadows itself.
@@ -99,8 +101,8 @@ float Vignette() {
 }
 
 void main() {
-    vec4 albedo = _Color * vColor * texture(_MainTex, vUv);
-    vec3 n = normalize(vNormal);
+    vec4 albedo = _Color * vColor * texture(_MainTex, vec2(vNormal.w, vShadowPos.w));
+    vec3 n = normalize(vNormal.xyz);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, uLightDir), 0.0);
     float lit = Lit(ndl);
@@ -118,11 +120,9 @@ void main() {
 )";
 
 const char* UnlitFragment = R"(
-in vec3 vNormal;
+in vec4 vNormal;
 in vec4 vColor;
-in vec2 vUv;
 in vec4 vShadowPos;
-in float vReceive;
 layout(location = 0) out vec4 fragColor;
 
 uniform vec4 uViewport;
@@ -131,7 +131,7 @@ uniform sampler2D _MainTex;
 uniform float _Vignette;
 
 void main() {
-    vec4 c = _Color * vColor * texture(_MainTex, vUv);
+    vec4 c = _Color * vColor * texture(_MainTex, vec2(vNormal.w, vShadowPos.w));
     vec2 q = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
     fragColor = vec4(c.rgb * (1.0 - _Vignette * smoothstep(0.35, 1.6, dot(q, q))), c.a);
 }

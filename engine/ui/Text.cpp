@@ -35,12 +35,15 @@ struct Text::Layout {
 };
 
 namespace {
+// One cluster of the text (see Font::Shape) with its run's look.
 struct Item {
-    char32_t c;
+    char32_t c;     // the cluster's first character
+    char32_t last;  // and its last
     float size;
     float advance;
     bool ownColor;
     Color color;
+    std::uint32_t firstGlyph, glyphCount;  // into the shaped glyphs
 };
 
 int Column(TextAnchor a) {
@@ -142,18 +145,18 @@ Text::Layout Text::Build(float size, float maxWidth) {
         runs.push_back({text_, std::nullopt, std::nullopt});
     std::vector<Item> items;
     items.reserve(text_.size());
+    std::vector<TextCluster> clusters;
+    std::vector<ShapedGlyph> shaped;
     // A <size> tag is a size at the text's own size; best fit scales tags too.
     const float tagScale = fontSize_ > 0 ? size / fontSize_ : 1;
     for (const RichTextRun& run : runs) {
         const float s = run.size ? *run.size * tagScale : size;
-        for (std::size_t i = 0; i < run.text.size();) {
-            char32_t c = NextCodePoint(run.text, i);
-            if (c == U'\r') continue;
-            if (c == U'\t') c = U' ';
-            if (c < 0x20 && c != U'\n') continue;
-            const float advance = c == U'\n' ? 0 : font->GetGlyph(c).advance * s / glyphSize;
-            items.push_back({c, s, advance, run.color.has_value(), run.color.value_or(Color{})});
-        }
+        // Each run is shaped on its own: a tag ends a cluster.
+        clusters.clear();
+        font->Shape(run.text, clusters, shaped);
+        for (const TextCluster& k : clusters)
+            items.push_back({k.first, k.last, s, k.advance * s / glyphSize, run.color.has_value(),
+                             run.color.value_or(Color{}), k.firstGlyph, k.glyphCount});
     }
 
     // Greedy line filling as the renderer's own layout does, across runs of
@@ -185,7 +188,9 @@ Text::Layout Text::Build(float size, float maxWidth) {
         lines[li].baseline = baseline;
     }
     out.lines = static_cast<int>(lines.size());
-    out.height = lines.empty() ? 0 : lines[0].ascender - (baseline + lines.back().descender);
+    // From the top of the first line (0, its ascender above its baseline) to
+    // the bottom of the last.
+    out.height = lines.empty() ? 0 : -(baseline + lines.back().descender);
 
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const LineInfo& line = lines[li];
@@ -198,11 +203,13 @@ Text::Layout Text::Build(float size, float maxWidth) {
         }
         for (std::size_t k = r.begin; k < r.end; ++k) {
             const Item& it = items[k];
-            const Glyph& g = font->GetGlyph(it.c);
             const float s = it.size / glyphSize;
-            if (g.visible) {
+            for (std::uint32_t gi = it.firstGlyph; gi < it.firstGlyph + it.glyphCount; ++gi) {
+                const ShapedGlyph& sg = shaped[gi];
+                const Glyph& g = *sg.glyph;
                 Layout::Placed p;
-                p.glyph.min = {pen + g.offset.x * s, line.baseline + g.offset.y * s};
+                p.glyph.min = {pen + (sg.offset.x + g.offset.x) * s,
+                               line.baseline + (sg.offset.y + g.offset.y) * s};
                 p.glyph.max = p.glyph.min + g.size * s;
                 p.glyph.uvMin = g.uvMin;
                 p.glyph.uvMax = g.uvMax;

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "engine/render/MeshMerger.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 namespace ph::testing {
@@ -116,6 +118,87 @@ TEST_F(OffscreenText, CjkTextDrawsInsideItsMeasuredBox) {
     EXPECT_GE(renderer_->Stats().overlayDrawCalls, 1);
 }
 
+TEST_F(OffscreenText, ThaiAndHindiDrawShapedWithInkWhereTheMarksStack) {
+    StartApp();
+    if (HasFatalFailure()) return;
+    AddTopDownCamera({1, 1, 1, 1});
+    Result<std::shared_ptr<Font>> font = Font::LoadDefault(false);
+    ASSERT_TRUE(font) << font.Error();
+    for (const char* family : {"Noto Sans Thai", "Noto Sans Devanagari"}) {
+        Result<std::shared_ptr<Font>> extra =
+            Font::LoadSystem(family, "Regular", (*font)->Options());
+        ASSERT_TRUE(extra) << extra.Error();
+        (*font)->AddFallback(std::move(extra).Value());
+    }
+    const float size = 48;
+    const Color ink{0.1f, 0.6f, 0.2f, 1};
+    // Thai: a consonant with a vowel and a tone mark stacked above it; Hindi:
+    // "hindi", an i sign written before its consonant and a conjunct.
+    const Vec2 thaiAt{20, 330}, hindiAt{20, 200};
+    const TextLayout thai =
+        renderer_->Overlay().AddText(**font, "\u0E17\u0E35\u0E48", thaiAt, size, ink);
+    const TextLayout hindi = renderer_->Overlay().AddText(
+        **font, "\u0939\u093F\u0928\u094D\u0926\u0940", hindiAt, size, ink);
+    const Image image = Draw();
+    ASSERT_EQ(thai.glyphs.size(), 3u);
+    ASSERT_GE(hindi.glyphs.size(), 3u);
+
+    auto green = [&](int x, int y) {
+        const Color32 c = image.At(x, y);
+        return c.g > 100 && c.r < 150 && c.b < 150;
+    };
+    // Inked pixels within a glyph's box (less its distance-field margin),
+    // the box given in text coordinates from `at`.
+    const float margin = static_cast<float>((*font)->Options().spread) * thai.scale;
+    auto inkIn = [&](Vec2 at, const PlacedGlyph& g, float aboveY = -1e9f) {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const float sx = static_cast<float>(x) + 0.5f,
+                            sy = static_cast<float>(image.Height() - y) - 0.5f;
+                const Vec2 p = Vec2(sx, sy) - at;
+                if (p.x < g.min.x + margin || p.x > g.max.x - margin ||
+                    p.y < std::max(g.min.y + margin, aboveY) || p.y > g.max.y - margin)
+                    continue;
+                if (green(x, y)) ++n;
+            }
+        return n;
+    };
+    // The tone mark is inked above the vowel's box: it stacked, rather than
+    // being drawn into the vowel.
+    const PlacedGlyph &vowel = thai.glyphs[1], &tone = thai.glyphs[2];
+    EXPECT_GT(inkIn(thaiAt, tone, vowel.max.y - margin), 5);
+    EXPECT_GT(inkIn(thaiAt, vowel), 5);
+    // Probed on the picture alone: the Thai block's ink reaches well above
+    // the vowel's top (unshaped, the tone mark lies on the vowel).
+    float topInk = -1e9f;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const float sx = static_cast<float>(x) + 0.5f,
+                        sy = static_cast<float>(image.Height() - y) - 0.5f;
+            if (sx < thaiAt.x - 2 || sx > thaiAt.x + thai.width + 2 || sy < thaiAt.y - thai.height)
+                continue;
+            if (green(x, y)) topInk = std::max(topInk, sy);
+        }
+    EXPECT_GT(topInk - (thaiAt.y + vowel.max.y - margin), size * 0.08f);
+    // Every glyph of the Hindi word has ink, the reordered i sign first.
+    for (const PlacedGlyph& g : hindi.glyphs) EXPECT_GT(inkIn(hindiAt, g), 5);
+    // And no ink strays out of either block.
+    int outside = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            if (!green(x, y)) continue;
+            const float sx = static_cast<float>(x) + 0.5f,
+                        sy = static_cast<float>(image.Height() - y) - 0.5f;
+            bool in = false;
+            for (const auto& [at, l] : {std::pair{thaiAt, &thai}, std::pair{hindiAt, &hindi}})
+                in = in || (sx >= at.x - 2 && sx <= at.x + l->width + 2 && sy <= at.y + 2 &&
+                            sy >= at.y - l->height - 2);
+            if (!in) ++outside;
+        }
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(OffscreenText, OutlinedWorldTextUsesBothColours) {
     StartApp();
     if (HasFatalFailure()) return;
@@ -170,11 +253,14 @@ TEST_F(OffscreenBatches, TwoHundredItemsOfTwentyKindsTakeAFewDrawsAPassAndStillO
                                -8 + 0.8f * static_cast<float>(i / 19)}));
     Draw();
     RenderStats s = renderer_->Stats();
-    // One material: its items are merged into a few chunks, one draw each
-    // in both passes, however many kinds of mesh they are.
+    // One material: its items are merged into a few chunks (as few as their
+    // vertices fill, and one partly filled), one draw each in both passes,
+    // however many kinds of mesh they are.
+    std::size_t vertices = 0;
+    for (const MeshRenderer* item : items) vertices += item->GetMesh()->VertexCount();
     const int chunks = s.opaqueDrawCalls;
     EXPECT_GE(chunks, 1);
-    EXPECT_LE(chunks, 4);
+    EXPECT_LE(chunks, static_cast<int>(vertices / MeshMerger::ChunkVertices) + 2);
     EXPECT_EQ(s.shadowDrawCalls, chunks);
     EXPECT_EQ(s.meshInstances, 200);
     EXPECT_LE(s.drawCalls, 20);

@@ -94,6 +94,30 @@ TEST_F(UiTextTest, WrappingAlignmentAndTruncation) {
     EXPECT_GT(Mesh(*t).glyphs.size(), 20u);
 }
 
+TEST_F(UiTextTest, OneLineSitsInTheMiddleAndIsOneLineHigh) {
+    // Capitals centre on the rectangle's middle, within a tenth of the size
+    // (the face's ascender and descender are not quite even about them).
+    const float size = 60;
+    Text* t = MakeText("HHH", {600, 300}, size);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    const Rect r = t->GetRectTransform().GetRect();
+    const UiMesh m = Mesh(*t);
+    ASSERT_EQ(m.glyphs.size(), 3u);
+    const float spread = static_cast<float>(UiAssets::DefaultFont()->Options().spread) * size /
+                         static_cast<float>(UiAssets::DefaultFont()->Options().glyphSize);
+    const float inkMiddle = (m.glyphs[0].min.y + m.glyphs[0].max.y) * 0.5f;
+    const float inkHeight = Height(m.glyphs[0]) - 2 * spread;
+    EXPECT_NEAR(inkMiddle, r.y + r.height * 0.5f, size * 0.1f);
+    EXPECT_GT(inkHeight, size * 0.6f);
+    // One line is as high as the face's ascender and descender span.
+    Font* font = UiAssets::DefaultFont().get();
+    EXPECT_NEAR(t->PreferredHeight(), font->Ascender(size) - font->Descender(size), 1.0f);
+    // Best fit keeps the size when one line fits the height exactly.
+    t->GetRectTransform().SetSizeDelta({600, font->Ascender(size) - font->Descender(size) + 1});
+    t->SetBestFit(true, 10, size);
+    EXPECT_FLOAT_EQ(t->ResolvedFontSize(), size);
+}
+
 TEST_F(UiTextTest, PreferredSizeAndBestFit) {
     Text* t = MakeText("Withdraw", {1000, 100}, 40);
     const float w = t->PreferredWidth();
