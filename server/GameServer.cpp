@@ -13,6 +13,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/crypto/AesGcm.h"
@@ -35,6 +36,9 @@ using Ordered = nlohmann::ordered_json;
 constexpr std::size_t MaxBodyBytes = 64 * 1024;
 constexpr std::size_t MaxNonces = 2'000'000;
 constexpr std::size_t MaxTextField = 254;
+// How long past the time window the store keeps the note of an envelope:
+// room for the clocks of several servers on one database to differ.
+constexpr std::int64_t NonceClockSlackMs = 60000;
 
 // ---- answers and refusals --------------------------------------------------
 
@@ -70,6 +74,27 @@ std::string UtcText(std::int64_t ms) {
 }
 
 // ---- request fields --------------------------------------------------------
+
+// Whether `text` holds a control character (U+0000 to U+001F, U+007F). No
+// text the game sends has one, and not every store can hold them all (NUL).
+bool HoldsControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+std::string Hex(std::string_view bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        out += Digits[byte >> 4];
+        out += Digits[byte & 0x0f];
+    }
+    return out;
+}
 
 enum class Kind { Int32, Int64, Text };
 
@@ -114,6 +139,9 @@ std::optional<Reply> CheckFields(const Json& body, const std::vector<Field>& fie
                     return Refuse(400, std::string("field ") + f.name + " must be a text");
                 if (it->get_ref<const std::string&>().size() > MaxTextField)
                     return Refuse(400, std::string("field ") + f.name + " is too long");
+                if (HoldsControl(it->get_ref<const std::string&>()))
+                    return Refuse(400,
+                                  std::string("field ") + f.name + " holds a control character");
                 break;
         }
     }
@@ -199,6 +227,8 @@ struct GameServer::Impl {
         if (ts < now - window || ts > now + window)
             return Refuse(403, "the request's time is too far from the server's");
         const std::string nonce(envelope->begin(), envelope->begin() + GcmNonceSize);
+        // The memory answers a replay to this server at once; the store's
+        // note answers for every server on the database, and after a restart.
         switch (replays.Check(nonce, now)) {
             case ReplayGuard::Verdict::Fresh:
                 break;
@@ -207,6 +237,9 @@ struct GameServer::Impl {
             case ReplayGuard::Verdict::Full:
                 return Refuse(503, "too many requests in the time window");
         }
+        auto fresh = store->NoteNonce(Hex(nonce), ts, now - window - NonceClockSlackMs);
+        if (!fresh) return StoreFailure(fresh.Error());
+        if (!*fresh) return Refuse(403, "the request was seen before");
         return std::nullopt;
     }
 
@@ -541,8 +574,11 @@ struct GameServer::Impl {
     }
 
     Reply AdUnitLookup(const httplib::Request& req) {
-        for (const char* name : {"AdId", "SlotId", "App"})
+        for (const char* name : {"AdId", "SlotId", "App"}) {
             if (!req.has_param(name)) return Refuse(400, std::string("missing field ") + name);
+            if (HoldsControl(req.get_param_value(name)))
+                return Refuse(400, std::string("field ") + name + " holds a control character");
+        }
         const std::string adId = req.get_param_value("AdId");
         const std::string slotId = req.get_param_value("SlotId");
         const std::string app = req.get_param_value("App");

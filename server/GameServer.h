@@ -5,9 +5,11 @@
 // "Ts"; answers are plain JSON.
 //
 // A request is refused with a 4xx answer, and nothing is stored, when its
-// body is not Base64, fails the GCM tag, is not a JSON object, lacks a field
-// or has one of the wrong kind (400); when its "Ts" is further than the
-// window from the server clock or its envelope was seen before (403); when
+// body is not Base64, fails the GCM tag, is not a JSON object, lacks a field,
+// has one of the wrong kind or a text with a control character (400); when
+// its "Ts" is further than the window from the server clock or its envelope
+// was seen before, by this server or any other on the same database, now or
+// before a restart (403); when
 // the token names no account (401); when the economy says no (409); and when
 // the address or the account is over its rate (429). The access log names
 // time, address, path, status and duration: never a token or a body.

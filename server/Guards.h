@@ -1,7 +1,8 @@
 // Guards: the request checks that keep state of their own, in memory: the
-// envelope nonces seen recently (a replayed envelope is refused) and token
-// buckets per address and per account. Both are safe to use from every
-// request thread.
+// envelope nonces seen recently by this server (a fast first refusal of a
+// replayed envelope; the store's note of each nonce covers the other
+// servers on the database and restarts) and token buckets per address and
+// per account. Both are safe to use from every request thread.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <mutex>
@@ -53,7 +54,12 @@ CREATE TABLE IF NOT EXISTS withdrawals (
   email TEXT NOT NULL, kind TEXT NOT NULL, gcount INTEGER NOT NULL,
   created_ms BIGINT NOT NULL, status TEXT NOT NULL DEFAULT 'pending');
 CREATE INDEX IF NOT EXISTS withdrawals_account ON withdrawals(account_id);
+CREATE TABLE IF NOT EXISTS seen_envelopes (
+  ts BIGINT NOT NULL, nonce TEXT NOT NULL, PRIMARY KEY (ts, nonce));
 )";
+
+// How often the notes past the time window are swept out (by each server).
+constexpr std::int64_t NonceSweepMs = 60000;
 
 #define PH_ACCOUNT_COLUMNS                                                                        \
     "id, token_hash, user_type, mode, country, created_ms, level, usd, coins, strength, "         \
@@ -97,9 +103,18 @@ constexpr Statement SelectWithdrawals{
     "SELECT amount, account, holder_name, email, kind, gcount FROM withdrawals "
     "WHERE account_id = $1 ORDER BY id"};
 
-constexpr Statement AllStatements[] = {InsertAccount,    SelectForUpdate,  SelectByHash,
-                                       UpdateAccount,    InsertLedger,     SumLedger,
-                                       InsertWithdrawal, SelectWithdrawals};
+// The envelopes seen within the time window, keyed on "Ts" first so that
+// the old notes are swept as one range of the key. An envelope that another
+// server is noting at the same moment waits for that note to commit and
+// then counts as seen.
+constexpr Statement InsertNonce{"insert_nonce",
+                                "INSERT INTO seen_envelopes (ts, nonce) VALUES ($1, $2) "
+                                "ON CONFLICT (ts, nonce) DO NOTHING RETURNING 1"};
+constexpr Statement SweepNonces{"sweep_nonces", "DELETE FROM seen_envelopes WHERE ts < $1"};
+
+constexpr Statement AllStatements[] = {
+    InsertAccount, SelectForUpdate,  SelectByHash,      UpdateAccount, InsertLedger,
+    SumLedger,     InsertWithdrawal, SelectWithdrawals, InsertNonce,   SweepNonces};
 
 #undef PH_ACCOUNT_COLUMNS
 
@@ -451,6 +466,7 @@ private:
 struct PgStore::Impl {
     Scrubber scrub;
     Pool pool;
+    std::atomic<std::int64_t> lastSweepMs{0};
 
     Impl(const std::string& conninfo, std::string password, int max)
         : scrub(std::move(password)), pool(conninfo, max, scrub) {}
@@ -657,6 +673,36 @@ Result<std::vector<Withdrawal>> PgStore::Withdrawals(std::int64_t id) {
             out.push_back({Int(r, i, 0), Text(r, i, 1), Text(r, i, 2), Text(r, i, 3), Text(r, i, 4),
                            Int32(r, i, 5)});
         return out;
+    });
+}
+
+Result<bool> PgStore::NoteNonce(const std::string& nonce, std::int64_t ts,
+                                std::int64_t forgetBeforeTs) {
+    // One request thread at a time sweeps; the others go on.
+    std::int64_t last = impl_->lastSweepMs.load();
+    const bool sweep = forgetBeforeTs - last >= NonceSweepMs &&
+                       impl_->lastSweepMs.compare_exchange_strong(last, forgetBeforeTs);
+    return impl_->Retrying<bool>([&](Connection& c, bool& retry) -> Result<bool> {
+        if (sweep) {
+            Params old;
+            old.Add(forgetBeforeTs);
+            if (auto r = c.Run(SweepNonces, old); !r) {
+                retry = c.Retriable();
+                return ph::Fail(r.Error());
+            }
+        }
+        Params p;
+        p.Add(ts);
+        p.Add(nonce);
+        // A statement of its own, committed on return. Should the connection
+        // be lost after the commit, the retry finds the nonce and refuses the
+        // request: the game sends a retried call in a fresh envelope.
+        auto rows = c.Run(InsertNonce, p);
+        if (!rows) {
+            retry = c.Retriable();
+            return ph::Fail(rows.Error());
+        }
+        return PQntuples(rows->get()) == 1;
     });
 }
 

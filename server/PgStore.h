@@ -4,7 +4,9 @@
 // SELECT ... FOR UPDATE, so changes to one account are serialised across
 // threads and processes while other accounts go on in parallel. Every value
 // reaches the database as a bound parameter of a prepared statement; no SQL
-// text is ever built from what a request carries.
+// text is ever built from what a request carries. The envelope nonces seen
+// lately are a table of the database, so that every server on it refuses an
+// envelope that any of them has seen.
 //
 // A connection lost before a change commits (the database restarted, an
 // administrator ended the session) is replaced and the change runs again on
@@ -38,6 +40,8 @@ public:
     Result<Account> Update(std::int64_t id, const Changer& change) override;
     Result<std::int64_t> LedgerSum(std::int64_t id, Currency currency) override;
     Result<std::vector<Withdrawal>> Withdrawals(std::int64_t id) override;
+    Result<bool> NoteNonce(const std::string& nonce, std::int64_t ts,
+                           std::int64_t forgetBeforeTs) override;
     Result<std::string> Dump() override;
 
 private:

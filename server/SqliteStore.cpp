@@ -38,6 +38,19 @@ CREATE TABLE IF NOT EXISTS withdrawals (
 CREATE INDEX IF NOT EXISTS withdrawals_account ON withdrawals(account_id);
 )";
 
+// The envelopes seen within the time window, by "Ts" and nonce. Keyed on
+// "Ts" first, so that new notes go to the end of one tree and the old ones
+// are swept as one range, with no second index to write. Made on every
+// open, since files of this format from before it lack it; a server that
+// does not know the table leaves it alone.
+constexpr const char* NonceSql[] = {
+    "CREATE TABLE IF NOT EXISTS seen_envelopes (ts INTEGER NOT NULL, nonce TEXT NOT NULL, "
+    "PRIMARY KEY (ts, nonce)) WITHOUT ROWID",
+};
+
+// How often the notes past the time window are swept out.
+constexpr std::int64_t NonceSweepMs = 60000;
+
 constexpr const char* AccountColumns =
     "id, token_hash, user_type, mode, country, created_ms, level, usd, coins, strength, "
     "strength_anchor_ms, video_day, videos_today, spin_day, spins_today, wheel_id, wheel_index, "
@@ -98,6 +111,8 @@ struct SqliteStore::Impl {
     SqliteStatement begin, commit, rollback;
     SqliteStatement insertAccount, selectById, selectByHash, updateAccount;
     SqliteStatement insertLedger, sumLedger, insertWithdrawal, selectWithdrawals;
+    SqliteStatement insertNonce, sweepNonces;
+    std::int64_t lastSweepMs = 0;
 
     // Runs a statement that returns no rows.
     static Result<void> Run(SqliteStatement& s) {
@@ -150,9 +165,14 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
 Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::filesystem::path& file) {
     auto db = SqliteDatabase::Open(file, FormatVersion, CreateSql);
     if (!db) return ph::Fail(db.Error());
+    for (const char* text : NonceSql) {
+        auto s = db->Prepare(text);
+        if (!s) return ph::Fail(s.Error());
+        if (auto r = Impl::Run(*s); !r) return ph::Fail(r.Error());
+    }
     const std::string columns = AccountColumns;
     const std::string insertColumns = columns.substr(columns.find(',') + 2);
-    std::array<std::string, 11> sql = {
+    std::array<std::string, 13> sql = {
         "BEGIN IMMEDIATE",
         "COMMIT",
         "ROLLBACK",
@@ -170,6 +190,9 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::filesystem
         "created_ms) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)",
         "SELECT amount, account, holder_name, email, kind, gcount FROM withdrawals "
         "WHERE account_id = ?1 ORDER BY id",
+        "INSERT INTO seen_envelopes (ts, nonce) VALUES (?1, ?2) ON CONFLICT DO NOTHING "
+        "RETURNING 1",
+        "DELETE FROM seen_envelopes WHERE ts < ?1",
     };
     std::vector<SqliteStatement> prepared;
     for (const std::string& text : sql) {
@@ -181,7 +204,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::filesystem
         new Impl{std::move(db).Value(), std::move(prepared[0]), std::move(prepared[1]),
                  std::move(prepared[2]), std::move(prepared[3]), std::move(prepared[4]),
                  std::move(prepared[5]), std::move(prepared[6]), std::move(prepared[7]),
-                 std::move(prepared[8]), std::move(prepared[9]), std::move(prepared[10])});
+                 std::move(prepared[8]), std::move(prepared[9]), std::move(prepared[10]),
+                 std::move(prepared[11]), std::move(prepared[12])});
     return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
 }
 
@@ -287,6 +311,29 @@ Result<std::vector<Withdrawal>> SqliteStore::Withdrawals(std::int64_t id) {
                        static_cast<std::int32_t>(s.ColumnInt(5))});
     }
     return out;
+}
+
+Result<bool> SqliteStore::NoteNonce(const std::string& nonce, std::int64_t ts,
+                                    std::int64_t forgetBeforeTs) {
+    std::lock_guard lock(mutex_);
+    Impl& d = *impl_;
+    if (forgetBeforeTs - d.lastSweepMs >= NonceSweepMs) {
+        SqliteStatement::ResetGuard guard(d.sweepNonces);
+        d.sweepNonces.BindInt(1, forgetBeforeTs);
+        if (auto r = d.sweepNonces.Run(); !r) return ph::Fail(r.Error());
+        d.lastSweepMs = forgetBeforeTs;
+    }
+    // The insert happens on the first step and a row back means it was
+    // new; the step to the end commits it.
+    SqliteStatement::ResetGuard guard(d.insertNonce);
+    d.insertNonce.BindInt(1, ts);
+    d.insertNonce.BindText(2, nonce);
+    auto row = d.insertNonce.Step();
+    if (!row) return ph::Fail(row.Error());
+    if (*row) {
+        if (auto end = d.insertNonce.Step(); !end) return ph::Fail(end.Error());
+    }
+    return *row;
 }
 
 Result<std::string> SqliteStore::Dump() {

@@ -1,7 +1,8 @@
 // SqliteStore: the Store in one SQLite file (WAL journal) in the server's
 // data folder. One connection serves every request thread in turn; each
 // change is one IMMEDIATE transaction, so changes to the economy are
-// serialised and never interleave.
+// serialised and never interleave. The envelope nonces seen lately are kept
+// in the file too, so a replay is refused after a restart as well.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,8 @@ public:
     Result<Account> Update(std::int64_t id, const Changer& change) override;
     Result<std::int64_t> LedgerSum(std::int64_t id, Currency currency) override;
     Result<std::vector<Withdrawal>> Withdrawals(std::int64_t id) override;
+    Result<bool> NoteNonce(const std::string& nonce, std::int64_t ts,
+                           std::int64_t forgetBeforeTs) override;
     Result<std::string> Dump() override;
 
 private:

@@ -111,8 +111,26 @@ public:
     // Withdrawal records of the account, oldest first.
     virtual Result<std::vector<Withdrawal>> Withdrawals(std::int64_t id) = 0;
 
-    // Every row of every table as text, for audits and tests that must show
-    // nothing changed.
+    // Notes the envelope whose nonce is `nonce` (a text key) and whose "Ts"
+    // is `ts`; false when it was noted before, by this server or by any
+    // other on the same database: a replay (a replayed envelope is the same
+    // bytes, so the same nonce and "Ts"). The note is committed before this
+    // returns, so it outlives a restart. Notes of a "Ts" below
+    // `forgetBeforeTs`, which the time check refuses anyway, are swept out
+    // now and then. Both real stores keep the notes; a store that keeps none
+    // (a wrapper in a test that does not forward it) takes every envelope
+    // as new, which leaves only the server's own memory of them.
+    virtual Result<bool> NoteNonce(const std::string& nonce, std::int64_t ts,
+                                   std::int64_t forgetBeforeTs) {
+        (void)nonce;
+        (void)ts;
+        (void)forgetBeforeTs;
+        return true;
+    }
+
+    // Every row of the economy's tables (accounts, ledger, withdrawals) as
+    // text, for audits and tests that must show nothing changed. The noted
+    // nonces are not part of it.
     virtual Result<std::string> Dump() = 0;
 };
 

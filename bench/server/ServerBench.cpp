@@ -15,6 +15,11 @@
 //                          Base64) against a bare OpenSSL loop doing the same
 //   BM_OpenBodyOurs / BM_OpenBodyBare
 //                          the server's side: Base64 and open, against bare OpenSSL
+//   BM_StoreNoteNonce/{Sqlite,Postgres} / BM_StoreFindToken/{Sqlite,Postgres}
+//                          one store call from one thread: noting a fresh
+//                          envelope nonce (what every enciphered request now
+//                          adds), against the token lookup that every signed
+//                          request already makes
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -170,6 +175,71 @@ void BM_SignInAgainstTimePostgres(benchmark::State& state) {
     SignInAgainstTime(state, true);
 }
 BENCHMARK(BM_SignInAgainstTimePostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A store of either kind on a fresh database, or none (the run is skipped).
+std::unique_ptr<ph::server::Store> BenchStore(benchmark::State& state, bool postgres,
+                                              const ph::test::TempFolder& data) {
+    ph::server::ServerSettings s;
+    s.dataDir = data.Path().string();
+    s.threads = 4;
+    if (postgres) {
+        std::string why;
+        if (!ph::server::test::PgCluster::Available(why)) {
+            state.SkipWithError(why.c_str());
+            return nullptr;
+        }
+        try {
+            s.database = ph::server::test::PgCluster::Shared().NewDatabase();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return nullptr;
+        }
+    }
+    auto store = ph::server::OpenStore(s);
+    if (!store) {
+        state.SkipWithError(store.Error().c_str());
+        return nullptr;
+    }
+    return std::move(store).Value();
+}
+
+void BM_StoreNoteNonce(benchmark::State& state) {
+    ph::test::TempFolder data("ph-bench-store");
+    auto store = BenchStore(state, state.range(0) == 1, data);
+    if (!store) return;
+    std::int64_t ts = NowMs();
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        ++ts;
+        auto fresh = store->NoteNonce("nonce-" + std::to_string(++n), ts, ts - 360000);
+        if (!fresh || !*fresh) {
+            state.SkipWithError("a fresh nonce was not taken");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StoreNoteNonce)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreFindToken(benchmark::State& state) {
+    ph::test::TempFolder data("ph-bench-store");
+    auto store = BenchStore(state, state.range(0) == 1, data);
+    if (!store) return;
+    ph::server::Account a;
+    a.tokenHash = "bench-token-hash";
+    ph::server::Change start;
+    if (!store->CreateAccount(a, start)) {
+        state.SkipWithError("the account was not made");
+        return;
+    }
+    for (auto _ : state) {
+        auto found = store->FindByTokenHash("bench-token-hash");
+        if (!found || !*found) {
+            state.SkipWithError("the account was not found");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StoreFindToken)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 const std::string& SampleBody() {
     static const std::string body = SignInBody(

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -216,6 +217,132 @@ TEST_P(GameServerTest, EveryBadInputIsRefusedAndLeavesTheDatabaseUnchanged) {
                                 "application/x-www-form-urlencoded");
     EXPECT_EQ(adUnit.status, 400);
     EXPECT_EQ(f.Dump(), before);
+}
+
+// Control characters (U+0000 to U+001F and U+007F) in any text field are
+// refused with 400 and nothing stored, alike on every store; the texts
+// just beside that range go through.
+TEST_P(GameServerTest, ControlCharactersInTextFieldsAreRefusedAndStoreNothing) {
+    ServerSettings s = ServerFixture::Defaults();
+    s.levelRewards = {{1, 1, 2, 2000, 1}};  // every level pays 2000 cents
+    ServerFixture f(GetParam(), s);
+    Client c = f.NewClient();
+    std::int64_t id = 0;
+    const std::string secret = f.Register(c, 1, &id);
+    Ordered pass = f.Signed(secret);
+    pass["RewardId"] = 1;
+    pass["Mutiple"] = 1;
+    ASSERT_EQ(c.Sealed("/tova/reward", pass).status, 200);
+
+    auto withdrawal = [&](const char* field, const std::string& text) {
+        Ordered j = f.Signed(secret);
+        j["GCount"] = 0;
+        j["Account"] = "holder@example.com";
+        j["AccountName"] = "Holder Name";
+        j["Email"] = "holder@example.com";
+        j["AccountCom"] = "";
+        if (field) j[field] = text;
+        return j;
+    };
+    struct Field {
+        const char* name;
+        const char* path;
+        std::function<Ordered(const std::string&)> request;
+    };
+    const Field fields[] = {
+        {"Account", "/tova/goods/20",
+         [&](const std::string& t) { return withdrawal("Account", t); }},
+        {"AccountName", "/tova/goods/20",
+         [&](const std::string& t) { return withdrawal("AccountName", t); }},
+        {"Email", "/tova/goods/20", [&](const std::string& t) { return withdrawal("Email", t); }},
+        {"AccountCom", "/tova/goods/20",
+         [&](const std::string& t) { return withdrawal("AccountCom", t); }},
+        {"Cc", "/tova/register",
+         [&](const std::string& t) {
+             Ordered j;
+             j["N1"] = 1;
+             j["Ts"] = f.now.load();
+             j["Cc"] = t;
+             return j;
+         }},
+        {"Token", "/tova/login", [&](const std::string& t) { return f.Signed(t); }},
+    };
+    const char controls[] = {'\0', '\x01', '\t', '\n', '\r', '\x1b', '\x1f', '\x7f'};
+    const std::string before = f.Dump();
+    for (const Field& field : fields) {
+        const std::string plain = field.name == std::string("Token")        ? secret
+                                  : field.name == std::string("AccountCom") ? "kakao"
+                                  : field.name == std::string("Cc")         ? "US"
+                                                                            : "me@example.com";
+        for (char control : controls) {
+            for (const std::string& text :
+                 {std::string(1, control) + plain, plain.substr(0, 2) + control + plain.substr(2),
+                  plain + control}) {
+                SCOPED_TRACE(std::string(field.name) + " with " + std::to_string(control) + " at " +
+                             std::to_string(text.find(control)));
+                const Answer a = c.Sealed(field.path, field.request(text));
+                EXPECT_EQ(a.status, 400) << a.text;
+                EXPECT_THAT(a.text, HasSubstr("control character"));
+            }
+        }
+        EXPECT_EQ(f.Dump(), before) << field.name;
+    }
+    for (const char* form : {"AdId=ad%00x&SlotId=home&App=com.pairheap.game",
+                             "AdId=ad7&SlotId=home%1f&App=com.pairheap.game",
+                             "AdId=ad7&SlotId=home&App=com.pairheap.game%7f"}) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(c.Raw("/adbox/v1/load", form, "application/x-www-form-urlencoded").status, 400);
+    }
+    EXPECT_EQ(f.Dump(), before);
+
+    // A space, a tilde and letters beyond ASCII are ordinary text.
+    const std::string name = "Zoë ~ Kim 김";
+    const Answer paid = c.Sealed("/tova/goods/20", withdrawal("AccountName", name));
+    ASSERT_EQ(paid.status, 200) << paid.text;
+    const auto list = f.GetStore().Withdrawals(id).Value();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].holderName, name);
+}
+
+// A server restarted within the time window still refuses every envelope it
+// took before the restart: the seen nonces are kept in the store.
+TEST_P(GameServerTest, AnEnvelopeReplayedAfterARestartIsRefused) {
+    ph::test::TempFolder folder("ph-restart");
+    const std::string database = GetParam() == StoreKind::Sqlite
+                                     ? (folder.Path() / "server.db").string()
+                                     : PgCluster::Shared().NewDatabase();
+    std::int64_t id = 0;
+    std::vector<std::pair<std::string, std::string>> taken;  // path, envelope
+    {
+        ServerFixture f(GetParam(), ServerFixture::Defaults(), database);
+        Client c = f.NewClient();
+        const std::string secret = f.Register(c, 1, &id);
+        Ordered registration;
+        registration["N1"] = 1;
+        registration["Ts"] = f.now.load();
+        registration["Cc"] = "US";
+        Ordered cost = f.Signed(secret);
+        cost["RewardId"] = 1;
+        Ordered video = f.Signed(secret);
+        video["Avth"] = 3;
+        taken = {{"/tova/register", Seal(registration.dump())},
+                 {"/tova/gonext", Seal(cost.dump())},
+                 {"/tova/strength/adv", Seal(video.dump())},
+                 {"/tova/login", Seal(f.Signed(secret).dump())}};
+        for (const auto& [path, envelope] : taken) ASSERT_EQ(c.Raw(path, envelope).status, 200);
+    }
+    ServerFixture g(GetParam(), ServerFixture::Defaults(), database);
+    g.now += 120000;  // two minutes on, well inside the window
+    Client c = g.NewClient();
+    const std::string before = g.Dump();
+    for (const auto& [path, envelope] : taken) {
+        SCOPED_TRACE(path);
+        const Answer a = c.Raw(path, envelope);
+        EXPECT_EQ(a.status, 403) << a.text;
+        EXPECT_THAT(a.text, HasSubstr("seen before"));
+    }
+    EXPECT_EQ(g.Dump(), before) << "no second account, game or video";
+    EXPECT_EQ(g.GetStore().LedgerSum(id, Currency::Strength).Value(), 5 - 1 + 2);
 }
 
 TEST_P(GameServerTest, TimeAndAdUnitLookups) {
@@ -625,6 +752,78 @@ TEST(PgServerTest, TwoServersOnOneDatabaseCreditAClaimOnceAndPayOutOnlyTheBalanc
     EXPECT_EQ(b.GetStore().LedgerSum(id, Currency::Usd).Value(), 6000 - 2000 * paid.load());
     Client c = b.NewClient();
     EXPECT_EQ(c.Sealed("/tova/login", b.Signed(secret)).body["Usd"], 6000 - 2000 * paid.load());
+}
+
+// Two server processes on one PostgreSQL database: an envelope that one has
+// taken is refused by the other, one at a time or sent to both at once, so
+// a game's strength and a video's refill move once.
+TEST(PgServerTest, AnEnvelopeTakenByOneServerIsRefusedByTheOther) {
+    PH_NEED_POSTGRES();
+    ServerFixture a(StoreKind::Postgres);
+    ServerFixture b(StoreKind::Postgres, ServerFixture::Defaults(), a.Database());
+    b.now = a.now.load();
+    Client ca = a.NewClient();
+    Client cb = b.NewClient();
+    std::int64_t id = 0;
+    const std::string secret = a.Register(ca, 1, &id);
+
+    Ordered registration;
+    registration["N1"] = 1;
+    registration["Ts"] = a.now.load();
+    registration["Cc"] = "US";
+    Ordered cost = a.Signed(secret);
+    cost["RewardId"] = 1;
+    Ordered video = a.Signed(secret);
+    video["Avth"] = 3;
+    struct Case {
+        const char* path;
+        std::string envelope;
+        Client& first;
+        Client& second;
+    };
+    const Case cases[] = {
+        {"/tova/gonext", Seal(cost.dump()), ca, cb},
+        {"/tova/strength/adv", Seal(video.dump()), cb, ca},
+        {"/tova/register", Seal(registration.dump()), ca, cb},
+        {"/tova/login", Seal(a.Signed(secret).dump()), cb, ca},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.path);
+        ASSERT_EQ(k.first.Raw(k.path, k.envelope).status, 200);
+        const std::string before = a.Dump();
+        const Answer again = k.second.Raw(k.path, k.envelope);
+        EXPECT_EQ(again.status, 403) << again.text;
+        EXPECT_THAT(again.text, HasSubstr("seen before"));
+        EXPECT_EQ(a.Dump(), before);
+    }
+    EXPECT_EQ(a.GetStore().LedgerSum(id, Currency::Strength).Value(), 5 - 1 + 2);
+    const Answer login = cb.Sealed("/tova/login", b.Signed(secret));
+    EXPECT_EQ(login.body["Strength"], 6);
+    EXPECT_EQ(login.body["DailyADStrength"], 2) << "the video counted once";
+
+    // One envelope sent to both servers from many threads at once.
+    Ordered next = a.Signed(secret);
+    next["RewardId"] = 1;
+    const std::string envelope = Seal(next.dump());
+    ServerFixture* servers[] = {&a, &b};
+    constexpr int Threads = 24;
+    std::atomic<int> accepted{0}, replayed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            Client c = servers[t % 2]->NewClient();
+            const int status = c.Raw("/tova/gonext", envelope).status;
+            if (status == 200)
+                ++accepted;
+            else if (status == 403)
+                ++replayed;
+            else
+                ADD_FAILURE() << "status " << status;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(accepted.load(), 1);
+    EXPECT_EQ(replayed.load(), Threads - 1);
+    EXPECT_EQ(b.GetStore().LedgerSum(id, Currency::Strength).Value(), 5);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/store/SqliteDatabase.h"
 #include "server/Economy.h"
 #include "server/PgStore.h"
 #include "server/SqliteStore.h"
@@ -146,6 +147,57 @@ TEST_P(StoreTest, AccountsSurviveAServerRestart) {
     EXPECT_EQ(found->country, "KR");
     EXPECT_EQ(found->createdMs, 1000);
     EXPECT_FALSE(reopened->FindByTokenHash("other").Value().has_value());
+}
+
+// The notes of seen envelopes are shared by every handle on the data (a
+// second server, a restarted one), are no part of the economy's dump, and
+// are swept once their "Ts" is past the window.
+TEST_P(StoreTest, SeenEnvelopesAreKnownToEveryHandleAndForgottenPastTheWindow) {
+    constexpr std::int64_t T = 1'766'476'800'000;
+    constexpr std::int64_t Old = T - 360000;  // nothing is past the window yet
+    auto store = Open();
+    auto second = Open();
+    Stored(*store, "someone");
+    const std::string economy = Must(store->Dump());
+    EXPECT_TRUE(Must(store->NoteNonce("00aa01", T, Old)));
+    EXPECT_FALSE(Must(store->NoteNonce("00aa01", T, Old)));
+    EXPECT_FALSE(Must(second->NoteNonce("00aa01", T, Old))) << "seen by the other handle";
+    EXPECT_TRUE(Must(second->NoteNonce("00aa02", T + 3, Old)));
+    EXPECT_TRUE(Must(second->NoteNonce("00aa01", T + 1, Old))) << "another envelope's time";
+    EXPECT_EQ(Must(store->Dump()), economy);
+
+    store.reset();
+    second.reset();
+    auto reopened = Open();
+    EXPECT_FALSE(Must(reopened->NoteNonce("00aa01", T, T - 1))) << "kept over a restart";
+    EXPECT_FALSE(Must(reopened->NoteNonce("00aa02", T + 3, T)));
+    // Once the window has moved two minutes past them, a sweep has run.
+    EXPECT_TRUE(Must(reopened->NoteNonce("00aa03", T + 500000, T + 120000)));
+    EXPECT_TRUE(Must(reopened->NoteNonce("00aa01", T, T + 120001)));
+    EXPECT_TRUE(Must(reopened->NoteNonce("00aa02", T + 3, T + 120002)));
+    EXPECT_FALSE(Must(reopened->NoteNonce("00aa03", T + 500000, T + 120003)));
+}
+
+// A database written before the server kept nonces (the same format, no
+// nonce table) gets the table when it is opened, and keeps its accounts.
+TEST_P(StoreTest, ADatabaseWithoutTheNonceTableGetsItOnOpen) {
+    {
+        auto store = Open();
+        Stored(*store, "from-before");
+    }
+    if (GetParam() == StoreKind::Sqlite) {
+        auto db = SqliteDatabase::Open(data_.Path() / "pairheap-server.db", 1, "");
+        ASSERT_TRUE(db.Ok()) << db.Error();
+        auto drop = db->Prepare("DROP TABLE seen_envelopes");
+        ASSERT_TRUE(drop.Ok()) << drop.Error();
+        ASSERT_TRUE(drop->Run().Ok());
+    } else {
+        PgCluster::Shared().Execute(database_, "DROP TABLE seen_envelopes");
+    }
+    auto reopened = Open();
+    EXPECT_TRUE(Must(reopened->NoteNonce("00bb01", 1000, 0)));
+    EXPECT_FALSE(Must(reopened->NoteNonce("00bb01", 1000, 0)));
+    EXPECT_TRUE(Must(reopened->FindByTokenHash("from-before")).has_value());
 }
 
 // Many threads change one account through one store (and, on PostgreSQL,
