@@ -504,6 +504,24 @@ struct GameServer::Impl {
                               return Refuse(400, "unknown account kind");
                           w.kind = com.empty() ? "paypal" : com;
                           const auto gcount = static_cast<std::int32_t>(Int(body, "GCount"));
+                          const auto answer = [](const Account& a) {
+                              Reply r;
+                              r.body["Usd"] = Clamp32(a.usd);
+                              r.body["GCount"] = a.gcount;
+                              return r;
+                          };
+                          // The game sends a withdrawal again when its answer was
+                          // lost: the same details under the count it replaced get
+                          // the same answer, and nothing is booked a second time.
+                          if (account.mode == 0 && gcount == account.gcount - 1) {
+                              auto booked = store->Withdrawals(account.id);
+                              if (!booked) return StoreFailure(booked.Error());
+                              for (const Withdrawal& b : *booked)
+                                  if (b.gcount == gcount && b.account == w.account &&
+                                      b.holderName == w.holderName && b.email == w.email &&
+                                      b.kind == w.kind)
+                                      return answer(account);
+                          }
                           return Changed(
                               account.id, now,
                               [&](Account& a, server::Change& c) {
@@ -517,12 +535,7 @@ struct GameServer::Impl {
                                   ++a.gcount;
                                   c.withdrawal = w;
                               },
-                              [&](const Account& a) {
-                                  Reply r;
-                                  r.body["Usd"] = Clamp32(a.usd);
-                                  r.body["GCount"] = a.gcount;
-                                  return r;
-                              });
+                              answer);
                       });
     }
 

@@ -111,10 +111,6 @@ struct FaultCase {
     bool storeFails = false;
     // False for a slow answer that still ends inside the client's time-out.
     bool fails = true;
-    // The server booked the withdrawal but its answer was lost: the retry
-    // names a withdrawal count the server has moved past, and it refuses
-    // it (409) until a new sign-in brings the game's count up to date.
-    bool retryRefused = false;
     // The server took the game's strength but its answer was lost: the
     // retry is a new start and takes it again.
     bool chargedTwice = false;
@@ -143,11 +139,11 @@ const FaultCase Cases[] = {
     {"SlowTrickleLevelReport", Call::PassMission, SlowTrickle},
     {"QuickTrickleLevelReport", Call::PassMission, QuickTrickle, false, false},
     {"RefusedWithdrawal", Call::WithDraw, Refuse},
-    {"ResetWithdrawal", Call::WithDraw, Reset, false, true, true},
-    {"CutWithdrawal", Call::WithDraw, Cut, false, true, true},
+    {"ResetWithdrawal", Call::WithDraw, Reset},
+    {"CutWithdrawal", Call::WithDraw, Cut},
     {"ServerErrorWithdrawal", Call::WithDraw, Through, true},
-    {"StalledWithdrawal", Call::WithDraw, Stall, false, true, true},
-    {"SlowTrickleWithdrawal", Call::WithDraw, SlowTrickle, false, true, true},
+    {"StalledWithdrawal", Call::WithDraw, Stall},
+    {"SlowTrickleWithdrawal", Call::WithDraw, SlowTrickle},
     {"QuickTrickleWithdrawal", Call::WithDraw, QuickTrickle, false, false},
     {"RefusedSignIn", Call::Login, Refuse},
     {"ResetSignIn", Call::Login, Reset},
@@ -155,7 +151,7 @@ const FaultCase Cases[] = {
     {"StalledSignIn", Call::Login, Stall},
     {"RefusedGameStart", Call::CostStrength, Refuse},
     {"ServerErrorGameStart", Call::CostStrength, Through, true},
-    {"ResetGameStart", Call::CostStrength, Reset, false, true, false, true},
+    {"ResetGameStart", Call::CostStrength, Reset, false, true, true},
     {"QuickTrickleGameStart", Call::CostStrength, QuickTrickle, false, false},
 };
 
@@ -351,26 +347,6 @@ TEST_P(FaultsTest, TheErrorWindowRetriesOnceTheFaultClearsAndNothingIsBookedTwic
         ASSERT_NE(window, nullptr);
         ASSERT_NE(window->btnRetry, nullptr);
         window->btnRetry->Press();
-    }
-    if (c.retryRefused) {
-        ASSERT_TRUE(RunUntil([&] { return !LoadingShown() && ErrorShown(); }));
-        for (int i = 0; i < 10; ++i) ph::Engine::Frame();
-        ASSERT_TRUE(ErrorShown());
-        const srv::Account after = ServerAccount();
-        ExpectLedgerAgrees(after);
-        EXPECT_EQ(after.usd, 0);
-        auto taken = store_->Withdrawals(after.id);
-        ASSERT_TRUE(taken.Ok());
-        EXPECT_EQ(taken->size(), 1U) << "one withdrawal is booked";
-        EXPECT_EQ(UserInfo::Usd, usd) << "the game still shows the old balance";
-        // The next launch's sign-in shows the withdrawal made.
-        bool signedIn = false;
-        net_->Login([&] { signedIn = true; }, [] {});
-        ASSERT_TRUE(RunUntil([&] { return signedIn; }));
-        EXPECT_EQ(UserInfo::Usd, 0);
-        EXPECT_EQ(UserInfo::GCount, after.gcount);
-        GTEST_SKIP() << "known fault: the error window's retry of a withdrawal whose answer "
-                        "was lost is refused as stale until the next sign-in";
     }
     ASSERT_TRUE(RunUntil([&] { return successes_ > 0; }))
         << (ErrorShown() ? "the retry failed again" : "no answer");

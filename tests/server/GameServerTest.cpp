@@ -529,10 +529,13 @@ TEST_P(GameServerTest, ConcurrentWithdrawalsNeverTakeMoreThanTheBalanceHolds) {
             if (c.Sealed("/tova/goods/20", call).status == 200) ++ok;
         });
     for (auto& t : threads) t.join();
-    EXPECT_GE(ok.load(), 1);
-    EXPECT_LE(ok.load(), 3);
+    // A request that repeats a booked withdrawal's count and details is
+    // answered as that one was, without a booking: count the bookings.
     const auto withdrawals = f.GetStore().Withdrawals(id).Value();
-    EXPECT_EQ(withdrawals.size(), static_cast<std::size_t>(ok.load()));
+    const int booked = static_cast<int>(withdrawals.size());
+    EXPECT_GE(booked, 1);
+    EXPECT_LE(booked, 3);
+    EXPECT_GE(ok.load(), booked);
     for (std::size_t i = 0; i < withdrawals.size(); ++i) {
         EXPECT_EQ(withdrawals[i].amount, 2000);
         EXPECT_EQ(withdrawals[i].gcount, static_cast<std::int32_t>(i));
@@ -542,12 +545,12 @@ TEST_P(GameServerTest, ConcurrentWithdrawalsNeverTakeMoreThanTheBalanceHolds) {
     }
     Client c = f.NewClient();
     const Answer login = c.Sealed("/tova/login", f.Signed(secret));
-    EXPECT_EQ(login.body["Usd"], 6000 - 2000 * ok.load());
-    EXPECT_EQ(login.body["GCount"], ok.load());
-    EXPECT_EQ(f.GetStore().LedgerSum(id, Currency::Usd).Value(), 6000 - 2000 * ok.load());
+    EXPECT_EQ(login.body["Usd"], 6000 - 2000 * booked);
+    EXPECT_EQ(login.body["GCount"], booked);
+    EXPECT_EQ(f.GetStore().LedgerSum(id, Currency::Usd).Value(), 6000 - 2000 * booked);
 
     // In turn: the rest of the balance goes, then the next is refused.
-    int gcount = ok.load();
+    int gcount = booked;
     while (gcount < 3) {
         Ordered call = f.Signed(secret);
         call["GCount"] = gcount;
@@ -564,6 +567,51 @@ TEST_P(GameServerTest, ConcurrentWithdrawalsNeverTakeMoreThanTheBalanceHolds) {
     last["AccountName"] = "";
     last["Email"] = "a@b.cd";
     EXPECT_EQ(c.Sealed("/tova/goods/20", last).status, 409);
+    EXPECT_EQ(f.GetStore().LedgerSum(id, Currency::Usd).Value(), 0);
+}
+
+// The game sends a withdrawal again, freshly sealed, when the answer to it
+// was lost: the same count and details get the same answer and book nothing;
+// other details under that count are still a stale count.
+TEST_P(GameServerTest, AWithdrawalSentAgainAfterALostAnswerIsAnsweredAndNotBookedTwice) {
+    ServerSettings s = ServerFixture::Defaults();
+    s.levelRewards = {{1, 1, 2, 2000, 1}};
+    ServerFixture f(GetParam(), s);
+    Client c = f.NewClient();
+    std::int64_t id = 0;
+    const std::string secret = f.Register(c, 1, &id);
+    for (int level = 1; level <= 2; ++level) {
+        Ordered call = f.Signed(secret);
+        call["RewardId"] = level;
+        call["Mutiple"] = 1;
+        ASSERT_EQ(c.Sealed("/tova/reward", call).status, 200);
+    }
+    auto withdraw = [&](int gcount, const char* email) {
+        Ordered call = f.Signed(secret);
+        call["GCount"] = gcount;
+        call["Account"] = "holder@example.com";
+        call["AccountName"] = "Holder Name";
+        call["Email"] = email;
+        call["AccountCom"] = "kakao";
+        return c.Sealed("/tova/goods/20", call);
+    };
+    const Answer first = withdraw(0, "holder@example.com");
+    ASSERT_EQ(first.status, 200) << first.text;
+    EXPECT_EQ(first.body["Usd"], 2000);
+    EXPECT_EQ(first.body["GCount"], 1);
+    const std::string booked = f.Dump();
+
+    const Answer again = withdraw(0, "holder@example.com");
+    ASSERT_EQ(again.status, 200) << again.text;
+    EXPECT_EQ(again.body, first.body);
+    EXPECT_EQ(withdraw(0, "other@example.com").status, 409);
+    EXPECT_EQ(f.Dump(), booked);
+    EXPECT_EQ(f.GetStore().Withdrawals(id).Value().size(), 1u);
+
+    const Answer next = withdraw(1, "holder@example.com");
+    ASSERT_EQ(next.status, 200) << next.text;
+    EXPECT_EQ(next.body["Usd"], 0);
+    EXPECT_EQ(next.body["GCount"], 2);
     EXPECT_EQ(f.GetStore().LedgerSum(id, Currency::Usd).Value(), 0);
 }
 
@@ -746,12 +794,14 @@ TEST(PgServerTest, TwoServersOnOneDatabaseCreditAClaimOnceAndPayOutOnlyTheBalanc
             if (c.Sealed("/tova/goods/20", call).status == 200) ++paid;
         });
     for (auto& t : threads) t.join();
-    EXPECT_GE(paid.load(), 1);
-    EXPECT_LE(paid.load(), 3);
-    EXPECT_EQ(b.GetStore().Withdrawals(id).Value().size(), static_cast<std::size_t>(paid.load()));
-    EXPECT_EQ(b.GetStore().LedgerSum(id, Currency::Usd).Value(), 6000 - 2000 * paid.load());
+    // A repeat of a booked count and details is answered without a booking.
+    const int booked = static_cast<int>(b.GetStore().Withdrawals(id).Value().size());
+    EXPECT_GE(booked, 1);
+    EXPECT_LE(booked, 3);
+    EXPECT_GE(paid.load(), booked);
+    EXPECT_EQ(b.GetStore().LedgerSum(id, Currency::Usd).Value(), 6000 - 2000 * booked);
     Client c = b.NewClient();
-    EXPECT_EQ(c.Sealed("/tova/login", b.Signed(secret)).body["Usd"], 6000 - 2000 * paid.load());
+    EXPECT_EQ(c.Sealed("/tova/login", b.Signed(secret)).body["Usd"], 6000 - 2000 * booked);
 }
 
 // Two server processes on one PostgreSQL database: an envelope that one has
