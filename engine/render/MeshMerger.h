@@ -54,10 +54,11 @@ public:
     static constexpr std::size_t MaxMeshVertices = 4096;
     // Vertices of one chunk (one buffer, one draw); a moved renderer
     // uploads its chunk again. Also what a software rasteriser bins for one
-    // draw: a chunk of this size stays within some 4 MB of llvmpipe's scene
-    // memory (see Renderer's queued-triangle budget), and its indices fit
-    // in 16 bits.
-    static constexpr std::size_t ChunkVertices = 16384;
+    // draw (see Renderer's queued-triangle budget): a balance between draws
+    // and memory. A 200-item drop offscreen on llvmpipe takes at most 28
+    // draws and 147 MB at 16384, 20 and 150 MB at 24576, 18 and 151 MB at
+    // 32768. The indices fit in 16 bits.
+    static constexpr std::size_t ChunkVertices = 24576;
     static_assert(ChunkVertices <= 65536, "chunk indices are 16 bits");
     // Chunks of one material at most; renderers beyond them are instanced.
     static constexpr std::size_t MaxChunksPerMaterial = 16;
