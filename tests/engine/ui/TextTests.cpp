@@ -12,27 +12,9 @@
 namespace ph::testing {
 namespace {
 
-class UiTextTest : public UiTest {
+class UiTextTest : public UiTextFixture {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        if (!UiAssets::DefaultFont()) GTEST_SKIP() << "the game's font is not installed";
-        canvas_ = MakeCanvas();
-    }
-    Text* MakeText(const std::string& s, Vec2 size, float fontSize = 40) {
-        RectTransform* rt = Box("txt", canvas_->GetNode(), {0.5f, 0.5f}, {0, 0}, size);
-        auto* t = rt->GetNode()->AddComponent<Text>();
-        t->SetFontSize(fontSize);
-        t->SetText(s);
-        return t;
-    }
-    static UiMesh Mesh(Text& t) {
-        UiMesh m;
-        t.PopulateMesh(m, {1, 1, 1, 1});
-        return m;
-    }
     static float Height(const UiGlyph& g) { return g.max.y - g.min.y; }
-    Canvas* canvas_ = nullptr;
 };
 
 TEST_F(UiTextTest, SizeAndColourTagsReachTheGlyphs) {
