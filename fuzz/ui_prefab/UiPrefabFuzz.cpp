@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/core.h"
 #include "engine/ui/UiRegistry.h"
+#include "fuzz/PrefabCheck.h"
 
 namespace {
 
@@ -35,17 +36,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto prefab = ph::Prefab::Parse(text, "fuzz window");
-    if (!prefab) return 0;
-    ph::Scene& scene = ph::Engine::GetScene();
-    const std::size_t roots = scene.RootCount();
-    auto made = prefab->Instantiate();
-    if (!made) {
-        if (scene.RootCount() != roots) __builtin_trap();
-        return 0;
-    }
-    scene.DestroyImmediate(*made);
-    if (scene.RootCount() != roots) __builtin_trap();
-    return 0;
+    return ph::fuzz::CheckPrefab(data, size, "fuzz window");
 }

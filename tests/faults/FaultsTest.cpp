@@ -33,6 +33,7 @@
 #include "server/Tokens.h"
 #include "tests/engine/net/TestPki.h"
 #include "tests/faults/FaultProxy.h"
+#include "tests/game/net/ClientFolder.h"
 #include "tests/game/ui/UIFixture.h"
 
 namespace {
@@ -159,19 +160,8 @@ class FaultsTest : public UIFixture, public ::testing::WithParamInterface<FaultC
 protected:
     void SetUp() override {
         UIFixture::SetUp();
-        static const bool registered = [] {
-            RegisterWidgetComponents();
-            RegisterNetComponents();
-            return true;
-        }();
-        (void)registered;
-        auto prefs = ph::KeyValueStore::Open(user_.Path() / "prefs.db");
-        ASSERT_TRUE(prefs) << prefs.Error();
-        PersistedStore::UseForTests(std::make_unique<ph::KeyValueStore>(std::move(*prefs)));
-        UserInfo::UseCredentialFolder(user_.Path() / "credentials");
-        UserInfo::ResetRunTime();
-        HttpUtils::SetKey(Key);
-        ph::HttpClient::SetCaFile(pki_.CaFile().string());
+        ph::test::RegisterAccountWindowComponents();
+        ASSERT_NO_FATAL_FAILURE(ph::test::UseClientFolder(user_.Path(), pki_.CaFile(), Key));
         ph::HttpClient::SetDefaultTimeout(ClientTimeoutSeconds);
 
         auto sqlite = srv::SqliteStore::Open(data_.Path());

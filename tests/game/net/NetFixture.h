@@ -23,6 +23,7 @@
 #include "server/GameServer.h"
 #include "server/SqliteStore.h"
 #include "tests/engine/net/TestPki.h"
+#include "tests/game/net/ClientFolder.h"
 
 class NetFixture : public ::testing::Test {
 protected:
@@ -32,11 +33,7 @@ protected:
     void SetUp() override {
         ph::Engine::Reset();
         ph::Engine::SetFixedFrameStep(1.0 / 60);
-        OpenSave();
-        UserInfo::UseCredentialFolder(user_.Path() / "credentials");
-        UserInfo::ResetRunTime();
-        HttpUtils::SetKey(Key);
-        ph::HttpClient::SetCaFile(pki_.CaFile().string());
+        ASSERT_NO_FATAL_FAILURE(ph::test::UseClientFolder(user_.Path(), pki_.CaFile(), Key));
         PointAt("https://127.0.0.1:1");
     }
 
@@ -48,11 +45,7 @@ protected:
         UserInfo::UseCredentialFolder(user_.Path() / "credentials");
     }
 
-    void OpenSave() {
-        auto store = ph::KeyValueStore::Open(user_.Path() / "prefs.db");
-        ASSERT_TRUE(store) << store.Error();
-        PersistedStore::UseForTests(std::make_unique<ph::KeyValueStore>(std::move(*store)));
-    }
+    void OpenSave() { ASSERT_NO_FATAL_FAILURE(ph::test::OpenClientSave(user_.Path())); }
 
     // The game's settings with both servers at `base`.
     void PointAt(const std::string& base) {

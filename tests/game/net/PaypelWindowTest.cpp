@@ -18,6 +18,7 @@
 #include "game/screens/PaypelWindow.h"
 #include "game/util/resources/AssetBundleManager.h"
 #include "game/util/widgets/WidgetsRegistry.h"
+#include "tests/game/net/ClientFolder.h"
 #include "tests/game/net/ScriptedServer.h"
 #include "tests/game/ui/UIFixture.h"
 
@@ -29,23 +30,12 @@ class PaypelWindowTest : public UIFixture {
 protected:
     void SetUp() override {
         UIFixture::SetUp();
-        static const bool registered = [] {
-            RegisterWidgetComponents();
-            RegisterNetComponents();
-            return true;
-        }();
-        (void)registered;
-        auto store = ph::KeyValueStore::Open(user_.Path() / "prefs.db");
-        ASSERT_TRUE(store) << store.Error();
-        PersistedStore::UseForTests(std::make_unique<ph::KeyValueStore>(std::move(*store)));
-        UserInfo::UseCredentialFolder(user_.Path() / "credentials");
-        UserInfo::ResetRunTime();
+        ph::test::RegisterAccountWindowComponents();
+        ASSERT_NO_FATAL_FAILURE(ph::test::UseClientFolder(user_.Path(), pki_.CaFile(), Key));
         ph::Settings s = ph::Settings::Current();
         s.gameServerUrl = fake_.BaseUrl();
         s.serverKey = Key;
         ph::Settings::SetCurrent(s);
-        HttpUtils::SetKey(Key);
-        ph::HttpClient::SetCaFile(pki_.CaFile().string());
         AssetBundleManager::Instance()->Load();
         ASSERT_TRUE(FramesUntil([] { return AssetBundleManager::Instance()->IsInited(); }));
     }
