@@ -18,6 +18,7 @@ namespace {
 struct Registry {
     std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+    std::map<std::string, UiAssets::SpriteMaker, std::less<>> makers;
     UiAssets::SpriteResolver resolver;
     std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
     std::map<std::string, bool, std::less<>> fontFailed;  // logged once
@@ -36,8 +37,24 @@ void UiAssets::RegisterAtlas(std::string name, std::shared_ptr<SpriteAtlas> atla
 }
 
 void UiAssets::RegisterSprite(std::string path, std::shared_ptr<Sprite> sprite) {
+    R().makers.erase(path);
     R().sprites[std::move(path)] = std::move(sprite);
     ++R().pictureRevision;
+}
+
+void UiAssets::RegisterSpriteMaker(std::string path, SpriteMaker maker) {
+    R().sprites.erase(path);
+    R().makers[std::move(path)] = std::move(maker);
+    ++R().pictureRevision;
+}
+
+bool UiAssets::Knows(std::string_view path) {
+    const Registry& r = R();
+    if (r.sprites.contains(path) || r.makers.contains(path)) return true;
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return false;
+    const auto it = r.atlases.find(path.substr(0, slash));
+    return it != r.atlases.end() && it->second && it->second->Find(path.substr(slash + 1));
 }
 
 void UiAssets::SetSpriteResolver(SpriteResolver resolver) {
@@ -82,7 +99,10 @@ Result<void> UiAssets::RegisterBundleAtlases(const AssetBundle& bundle) {
     // the same names (drawn-by-code art from before the bundle loaded).
     Registry& r = R();
     for (auto& [name, atlas] : made) {
-        for (const auto& sprite : atlas->Sprites()) r.sprites.erase(name + "/" + sprite->Name());
+        for (const auto& sprite : atlas->Sprites()) {
+            r.sprites.erase(name + "/" + sprite->Name());
+            r.makers.erase(name + "/" + sprite->Name());
+        }
         RegisterAtlas(name, std::move(atlas));
     }
     return {};
@@ -94,6 +114,15 @@ std::shared_ptr<Sprite> UiAssets::FindSprite(std::string_view path) {
     if (const auto slash = path.rfind('/'); slash != std::string_view::npos) {
         if (auto it = r.atlases.find(path.substr(0, slash)); it != r.atlases.end() && it->second)
             if (auto s = it->second->Find(path.substr(slash + 1))) return s;
+    }
+    if (auto it = r.makers.find(path); it != r.makers.end()) {
+        // Made once: the maker goes, the picture stays under its name.
+        const SpriteMaker maker = std::move(it->second);
+        r.makers.erase(it);
+        if (std::shared_ptr<Sprite> made = maker()) {
+            r.sprites.emplace(std::string(path), made);
+            return made;
+        }
     }
     if (r.resolver) return r.resolver(path);
     return nullptr;
@@ -139,6 +168,7 @@ void UiAssets::ClearAll() {
     Registry& r = R();
     r.atlases.clear();
     r.sprites.clear();
+    r.makers.clear();
     r.resolver = nullptr;
     ++r.pictureRevision;
     r.fontFailed.clear();

@@ -26,9 +26,18 @@ class SpriteAtlas;
 class UiAssets {
 public:
     using SpriteResolver = std::function<std::shared_ptr<Sprite>(std::string_view path)>;
+    using SpriteMaker = std::function<std::shared_ptr<Sprite>()>;
 
     static void RegisterAtlas(std::string name, std::shared_ptr<SpriteAtlas> atlas);
     static void RegisterSprite(std::string path, std::shared_ptr<Sprite> sprite);
+    // Registers a picture that is made the first time it is asked for: art
+    // drawn by code costs nothing until a window shows it, and nothing at
+    // all once an atlas or a sprite of the same name replaces it. A maker
+    // that gives null leaves the name unknown.
+    static void RegisterSpriteMaker(std::string path, SpriteMaker maker);
+    // Whether a sprite, an atlas picture or a maker answers to `path`,
+    // without making anything or asking the resolver.
+    static bool Knows(std::string_view path);
     static void SetSpriteResolver(SpriteResolver resolver);
     // Registers every picture atlas of `bundle` (its atlas entries, the "ui"
     // bundle's "icons", "ui" and "chest") under its entry name, so prefabs

@@ -209,7 +209,11 @@ void UiImage::FilledRadial(UiMesh& mesh, const Rect& r, Color32 c) const {
         if (t < 0) t += Turn;
         if (t > 0 && t < sweep) corners[nc++] = t;
     }
-    std::sort(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(nc));
+    // In order along the sweep; at most four (a hand-written insertion, as
+    // GCC's optimiser misreads std::sort's bounds on a part of a std::array).
+    for (std::size_t i = 1; i < nc; ++i)
+        for (std::size_t j = i; j > 0 && corners[j] < corners[j - 1]; --j)
+            std::swap(corners[j], corners[j - 1]);
     for (std::size_t i = 0; i < nc; ++i) at[n++] = corners[i];
     at[n++] = sweep;
 

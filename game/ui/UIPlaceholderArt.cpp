@@ -99,17 +99,20 @@ ph::Image Paint(int size, const std::vector<Layer>& layers) {
     return Paint(size, size, layers);
 }
 
-// Nine-slice borders in pixels: left, bottom, right, top.
-void Register(const std::string& name, ph::Image image, ph::Vec4 border) {
-    if (ph::UiAssets::FindSprite(name)) return;
-    auto texture = ph::Texture::FromImage(name, std::move(image));
-    auto sprite = ph::Sprite::FromTexture(texture);
-    if (border != ph::Vec4(0)) sprite->SetBorder(border);
-    ph::UiAssets::RegisterSprite(name, std::move(sprite));
+// Registers the picture `paint` draws under `name`, drawn the first time a
+// window asks for it: a game whose "ui" bundle has loaded never draws most of
+// them. Nine-slice borders in pixels: left, bottom, right, top.
+void Register(const std::string& name, std::function<ph::Image()> paint, ph::Vec4 border) {
+    if (ph::UiAssets::Knows(name)) return;
+    ph::UiAssets::RegisterSpriteMaker(name, [name, paint = std::move(paint), border] {
+        auto sprite = ph::Sprite::FromTexture(ph::Texture::FromImage(name, paint()));
+        if (border != ph::Vec4(0)) sprite->SetBorder(border);
+        return sprite;
+    });
 }
 
-void Register(const std::string& name, ph::Image image, float border = 0) {
-    Register(name, std::move(image), ph::Vec4(border));
+void Register(const std::string& name, std::function<ph::Image()> paint, float border = 0) {
+    Register(name, std::move(paint), ph::Vec4(border));
 }
 
 // A rounded block of `width` x `height` with a darker lip along its bottom,
@@ -171,36 +174,51 @@ void RegisterUIPlaceholderArt() {
     // Panels: radius 40 px, nine-sliced 48 px in from each edge.
     Register(
         "ui/panel",
-        Paint(128, {{[](float x, float y) { return RoundRect(x, y, 64, 64, 63, 63, 40); }, white}}),
+        [=] {
+            return Paint(
+                128,
+                {{[](float x, float y) { return RoundRect(x, y, 64, 64, 63, 63, 40); }, white}});
+        },
         48);
     // Buttons: radius 32 px with a slightly darker lip along the bottom.
     Register(
         "ui/button",
-        Paint(128, {{[](float x, float y) { return RoundRect(x, y, 64, 64, 63, 63, 32); },
-                     Hex(0xD2D2D2)},
-                    {[](float x, float y) { return RoundRect(x, y, 64, 58, 63, 57, 32); }, white}}),
+        [=] {
+            return Paint(
+                128,
+                {{[](float x, float y) { return RoundRect(x, y, 64, 64, 63, 63, 32); },
+                  Hex(0xD2D2D2)},
+                 {[](float x, float y) { return RoundRect(x, y, 64, 58, 63, 57, 32); }, white}});
+        },
         44);
-    Register("ui/circle",
-             Paint(128, {{[](float x, float y) { return Circle(x, y, 64, 64, 63); }, white}}));
+    Register("ui/circle", [=] {
+        return Paint(128, {{[](float x, float y) { return Circle(x, y, 64, 64, 63); }, white}});
+    });
     // A soft shadow: coverage falls off over 24 px outside a rounded box.
-    Register("ui/shadow",
-             Paint(160, {{[](float x, float y) {
-                              return (RoundRect(x, y, 80, 80, 56, 56, 40) + 0.5f) / 24.0f - 0.5f;
-                          },
-                          {0, 0, 0}}}),
-             64);
-
-    Register("icons/star", StarIcon(0xFFC83D, 0xE0A21B));
-    Register("icons/starGrey", StarIcon(0xD5DAE1, 0xAEB5BF));
     Register(
-        "icons/coin",
-        RoundIcon(0xFFC83D, 0xE0A21B,
-                  {{[](float x, float y) { return Circle(x, y, 64, 64, 30); }, Hex(0xFFDB70)}}));
-    Register("icons/remind",
-             RoundIcon(0xFFE066, 0xE0B800,
-                       {{[](float x, float y) { return RoundRect(x, y, 64, 92, 16, 10, 4); },
-                         Hex(0x8A94A3)},
-                        {[](float x, float y) { return Circle(x, y, 64, 54, 22); }, white}}));
+        "ui/shadow",
+        [=] {
+            return Paint(160, {{[](float x, float y) {
+                                    return (RoundRect(x, y, 80, 80, 56, 56, 40) + 0.5f) / 24.0f -
+                                           0.5f;
+                                },
+                                {0, 0, 0}}});
+        },
+        64);
+
+    Register("icons/star", [=] { return StarIcon(0xFFC83D, 0xE0A21B); });
+    Register("icons/starGrey", [=] { return StarIcon(0xD5DAE1, 0xAEB5BF); });
+    Register("icons/coin", [=] {
+        return RoundIcon(
+            0xFFC83D, 0xE0A21B,
+            {{[](float x, float y) { return Circle(x, y, 64, 64, 30); }, Hex(0xFFDB70)}});
+    });
+    Register("icons/remind", [=] {
+        return RoundIcon(
+            0xFFE066, 0xE0B800,
+            {{[](float x, float y) { return RoundRect(x, y, 64, 92, 16, 10, 4); }, Hex(0x8A94A3)},
+             {[](float x, float y) { return Circle(x, y, 64, 54, 22); }, white}});
+    });
     // A snowflake: three bars through the centre, 60 degrees apart.
     std::vector<Layer> flake;
     for (int i = 0; i < 3; ++i) {
@@ -213,30 +231,35 @@ void RegisterUIPlaceholderArt() {
             {64 - dx * 36 - dy * 5, 64 - dy * 36 + dx * 5}};
         flake.push_back({[bar](float x, float y) { return Polygon(x, y, bar); }, white});
     }
-    Register("icons/freeze", RoundIcon(0x8FD3FF, 0x4BA3E3, flake));
+    Register("icons/freeze", [=] { return RoundIcon(0x8FD3FF, 0x4BA3E3, flake); });
     const std::vector<std::array<float, 2>> bolt = {{70, 22},  {40, 70}, {60, 70},
                                                     {54, 106}, {88, 54}, {67, 54}};
-    Register("icons/strength",
-             RoundIcon(0xFF9F43, 0xE07B12,
-                       {{[bolt](float x, float y) { return Polygon(x, y, bolt); }, white}}));
-    Register("icons/cash", Block(0x5CC86A, 0x3E9E4C, 20));
-    Register("icons/kakao", Block(0xFEE500, 0xD9C200, 28));
-    Register("icons/naver", Block(0x03C75A, 0x02A04A, 28));
-    Register("chest/levelCap", Block(0xE07B3C, 0xA0522D, 24));
-    Register("chest/levelBox", Block(0xF29A52, 0xA0522D, 18));
-    Register("chest/levelBorder", Block(0xFFD8A8, 0xA0522D, 30));
-    Register("chest/starCap", Block(0x8E5BD9, 0xE0A21B, 24));
-    Register("chest/starBox", Block(0xA879F0, 0xE0A21B, 18));
-    Register("chest/starBorder", Block(0xE6D4FF, 0xE0A21B, 30));
-    Register("chest/levelOpen", Block(0xFFE070, 0xA0522D, 24));
-    Register("chest/starOpen", Block(0xFFE070, 0x7444C2, 24));
+    Register("icons/strength", [=] {
+        return RoundIcon(0xFF9F43, 0xE07B12,
+                         {{[bolt](float x, float y) { return Polygon(x, y, bolt); }, white}});
+    });
+    Register("icons/cash", [=] { return Block(0x5CC86A, 0x3E9E4C, 20); });
+    Register("icons/kakao", [=] { return Block(0xFEE500, 0xD9C200, 28); });
+    Register("icons/naver", [=] { return Block(0x03C75A, 0x02A04A, 28); });
+    Register("chest/levelCap", [=] { return Block(0xE07B3C, 0xA0522D, 24); });
+    Register("chest/levelBox", [=] { return Block(0xF29A52, 0xA0522D, 18); });
+    Register("chest/levelBorder", [=] { return Block(0xFFD8A8, 0xA0522D, 30); });
+    Register("chest/starCap", [=] { return Block(0x8E5BD9, 0xE0A21B, 24); });
+    Register("chest/starBox", [=] { return Block(0xA879F0, 0xE0A21B, 18); });
+    Register("chest/starBorder", [=] { return Block(0xE6D4FF, 0xE0A21B, 30); });
+    Register("chest/levelOpen", [=] { return Block(0xFFE070, 0xA0522D, 24); });
+    Register("chest/starOpen", [=] { return Block(0xFFE070, 0x7444C2, 24); });
 
     // The rest of the atlas, in the same colours, so a window made before
     // the "ui" bundle has loaded (the loading window) finds every name.
-    Register("ui/popup", LippedBlock(192, 192, 42, 8, 0xFFF8EC, 0xE3C9A3), 64);
-    Register("ui/card", LippedBlock(128, 128, 32, 6, 0xFFFFFF, 0xE3D6C3), {40, 44, 40, 40});
-    Register("ui/field", LippedBlock(128, 128, 28, 0, 0xFFFFFF, 0xC9CED6), 36);
-    Register("ui/ribbon", LippedBlock(256, 90, 18, 10, 0xFF8A65, 0xC9432F), {70, 0, 70, 0});
+    Register(
+        "ui/popup", [=] { return LippedBlock(192, 192, 42, 8, 0xFFF8EC, 0xE3C9A3); }, 64);
+    Register("ui/card", [=] { return LippedBlock(128, 128, 32, 6, 0xFFFFFF, 0xE3D6C3); },
+             {40, 44, 40, 40});
+    Register(
+        "ui/field", [=] { return LippedBlock(128, 128, 28, 0, 0xFFFFFF, 0xC9CED6); }, 36);
+    Register("ui/ribbon", [=] { return LippedBlock(256, 90, 18, 10, 0xFF8A65, 0xC9432F); },
+             {70, 0, 70, 0});
     const struct {
         const char* name;
         unsigned face, edge;
@@ -246,32 +269,38 @@ void RegisterUIPlaceholderArt() {
                    {"ui/btnPurple", 0xA67CF0, 0x5B3A9E},
                    {"ui/btnGrey", 0xC9CED6, 0x6B778A}};
     for (const auto& b : buttons)
-        Register(b.name, LippedBlock(160, 128, 34, 12, b.face, b.edge), {48, 52, 48, 48});
-    Register("ui/pill", LippedBlock(128, 72, 32, 4, 0x3A4050, 0x1E2430), 36);
-    Register("ui/progressBar", LippedBlock(160, 64, 28, 4, 0x332B4D, 0x4A3F6B), 30);
-    Register("ui/progressFill", LippedBlock(144, 40, 20, 0, 0xFFC83D, 0xE0A21B), 20);
-    Register("ui/sliderBar", LippedBlock(128, 48, 24, 0, 0xDDE2E8, 0xB5BDC8), 24);
-    Register("ui/sliderFill", LippedBlock(128, 48, 24, 0, 0x6FCF7C, 0x3E9E4C), 24);
-    Register("ui/sliderHandle", RoundIcon(0xFFFFFF, 0x3E9E4C));
+        Register(b.name, [=] { return LippedBlock(160, 128, 34, 12, b.face, b.edge); },
+                 {48, 52, 48, 48});
     Register(
-        "ui/toggleOn",
-        Paint(
+        "ui/pill", [=] { return LippedBlock(128, 72, 32, 4, 0x3A4050, 0x1E2430); }, 36);
+    Register(
+        "ui/progressBar", [=] { return LippedBlock(160, 64, 28, 4, 0x332B4D, 0x4A3F6B); }, 30);
+    Register(
+        "ui/progressFill", [=] { return LippedBlock(144, 40, 20, 0, 0xFFC83D, 0xE0A21B); }, 20);
+    Register(
+        "ui/sliderBar", [=] { return LippedBlock(128, 48, 24, 0, 0xDDE2E8, 0xB5BDC8); }, 24);
+    Register(
+        "ui/sliderFill", [=] { return LippedBlock(128, 48, 24, 0, 0x6FCF7C, 0x3E9E4C); }, 24);
+    Register("ui/sliderHandle", [=] { return RoundIcon(0xFFFFFF, 0x3E9E4C); });
+    Register("ui/toggleOn", [=] {
+        return Paint(
             160, 88,
             {{[](float x, float y) { return RoundRect(x, y, 80, 44, 78, 42, 42); }, Hex(0x3E9E4C)},
              {[](float x, float y) { return RoundRect(x, y, 80, 44, 74, 38, 38); }, Hex(0x6FCF7C)},
-             {[](float x, float y) { return Circle(x, y, 116, 44, 32); }, white}}));
-    Register(
-        "ui/toggleOff",
-        Paint(
+             {[](float x, float y) { return Circle(x, y, 116, 44, 32); }, white}});
+    });
+    Register("ui/toggleOff", [=] {
+        return Paint(
             160, 88,
             {{[](float x, float y) { return RoundRect(x, y, 80, 44, 78, 42, 42); }, Hex(0x8A94A3)},
              {[](float x, float y) { return RoundRect(x, y, 80, 44, 74, 38, 38); }, Hex(0xC9CED6)},
-             {[](float x, float y) { return Circle(x, y, 44, 44, 32); }, white}}));
-    Register("ui/badge", RoundIcon(0xFF6B6B, 0xC53A48));
-    Register("ui/frost", Block(0xE6F4FF, 0xBFE3FF, 40));
-    Register("ui/hand", Block(0xFFFFFF, 0x3A4050, 40));
-    Register("ui/glow", Glow(256));
-    Register("ui/rays", Glow(256));
+             {[](float x, float y) { return Circle(x, y, 44, 44, 32); }, white}});
+    });
+    Register("ui/badge", [=] { return RoundIcon(0xFF6B6B, 0xC53A48); });
+    Register("ui/frost", [=] { return Block(0xE6F4FF, 0xBFE3FF, 40); });
+    Register("ui/hand", [=] { return Block(0xFFFFFF, 0x3A4050, 40); });
+    Register("ui/glow", [=] { return Glow(256); });
+    Register("ui/rays", [=] { return Glow(256); });
 
     const Layer cross = {[](float x, float y) {
                              const float u = std::abs((x - 64) + (y - 64)) / 1.4142f,
@@ -280,46 +309,55 @@ void RegisterUIPlaceholderArt() {
                              return arm;
                          },
                          white};
-    Register("icons/close", RoundIcon(0xF26B6B, 0xC53A48, {cross}));
-    Register("icons/clock",
-             RoundIcon(0x7CC3FF, 0x2467A8,
-                       {{[](float x, float y) { return Circle(x, y, 64, 64, 38); }, white},
-                        {[](float x, float y) { return RoundRect(x, y, 64, 50, 4, 18, 3); },
-                         Hex(0x3A4050)}}));
+    Register("icons/close", [=] { return RoundIcon(0xF26B6B, 0xC53A48, {cross}); });
+    Register("icons/clock", [=] {
+        return RoundIcon(
+            0x7CC3FF, 0x2467A8,
+            {{[](float x, float y) { return Circle(x, y, 64, 64, 38); }, white},
+             {[](float x, float y) { return RoundRect(x, y, 64, 50, 4, 18, 3); }, Hex(0x3A4050)}});
+    });
     const std::vector<std::array<float, 2>> triangle = {{52, 40}, {52, 88}, {90, 64}};
     const Layer play = {[triangle](float x, float y) { return Polygon(x, y, triangle); }, white};
-    Register("icons/play", RoundIcon(0x6FCF7C, 0x2F7D3A, {play}));
-    Register("icons/video", RoundIcon(0xA67CF0, 0x5B3A9E, {play}));
-    Register(
-        "icons/pause",
-        RoundIcon(0x5AAEF0, 0x2467A8,
-                  {{[](float x, float y) { return RoundRect(x, y, 50, 64, 8, 24, 4); }, white},
-                   {[](float x, float y) { return RoundRect(x, y, 78, 64, 8, 24, 4); }, white}}));
+    Register("icons/play", [=] { return RoundIcon(0x6FCF7C, 0x2F7D3A, {play}); });
+    Register("icons/video", [=] { return RoundIcon(0xA67CF0, 0x5B3A9E, {play}); });
+    Register("icons/pause", [=] {
+        return RoundIcon(
+            0x5AAEF0, 0x2467A8,
+            {{[](float x, float y) { return RoundRect(x, y, 50, 64, 8, 24, 4); }, white},
+             {[](float x, float y) { return RoundRect(x, y, 78, 64, 8, 24, 4); }, white}});
+    });
     const std::vector<std::array<float, 2>> arrow = {{40, 64}, {72, 36}, {72, 92}};
-    Register("icons/back",
-             RoundIcon(0x5AAEF0, 0x2467A8,
-                       {{[arrow](float x, float y) { return Polygon(x, y, arrow); }, white}}));
-    Register(
-        "icons/settings",
-        RoundIcon(0xC9CED6, 0x6B778A,
-                  {{[](float x, float y) { return Circle(x, y, 64, 64, 18); }, Hex(0x6B778A)}}));
-    Register("icons/noSignal", RoundIcon(0xC9CED6, 0x6B778A, {cross}));
+    Register("icons/back", [=] {
+        return RoundIcon(0x5AAEF0, 0x2467A8,
+                         {{[arrow](float x, float y) { return Polygon(x, y, arrow); }, white}});
+    });
+    Register("icons/settings", [=] {
+        return RoundIcon(
+            0xC9CED6, 0x6B778A,
+            {{[](float x, float y) { return Circle(x, y, 64, 64, 18); }, Hex(0x6B778A)}});
+    });
+    Register("icons/noSignal", [=] { return RoundIcon(0xC9CED6, 0x6B778A, {cross}); });
     for (const char* money : {"icons/dollar", "icons/rouble", "icons/won", "icons/yen"})
-        Register(money, RoundIcon(0x5CC86A, 0x3E9E4C,
-                                  {{[](float x, float y) { return Circle(x, y, 64, 64, 20); },
-                                    Hex(0x3E9E4C)}}));
+        Register(money, [=] {
+            return RoundIcon(
+                0x5CC86A, 0x3E9E4C,
+                {{[](float x, float y) { return Circle(x, y, 64, 64, 20); }, Hex(0x3E9E4C)}});
+        });
     // The settings glyphs are white marks drawn on coloured rounds.
-    Register(
-        "icons/music",
-        Paint(128, {{[](float x, float y) { return Circle(x, y, 48, 92, 18); }, white},
-                    {[](float x, float y) { return RoundRect(x, y, 62, 56, 5, 38, 3); }, white}}));
-    Register(
-        "icons/sound",
-        Paint(128, {{[](float x, float y) { return RoundRect(x, y, 52, 64, 24, 22, 6); }, white}}));
-    Register(
-        "icons/vibrate",
-        Paint(128, {{[](float x, float y) { return RoundRect(x, y, 64, 64, 22, 40, 8); }, white}}));
-    Register("icons/wallet", Block(0x5AAEF0, 0x2467A8, 24));
-    Register("icons/shop", Block(0xFFA64D, 0xB85E12, 24));
-    Register("icons/tray", Block(0x8FD3FF, 0x2467A8, 30));
+    Register("icons/music", [=] {
+        return Paint(128,
+                     {{[](float x, float y) { return Circle(x, y, 48, 92, 18); }, white},
+                      {[](float x, float y) { return RoundRect(x, y, 62, 56, 5, 38, 3); }, white}});
+    });
+    Register("icons/sound", [=] {
+        return Paint(
+            128, {{[](float x, float y) { return RoundRect(x, y, 52, 64, 24, 22, 6); }, white}});
+    });
+    Register("icons/vibrate", [=] {
+        return Paint(
+            128, {{[](float x, float y) { return RoundRect(x, y, 64, 64, 22, 40, 8); }, white}});
+    });
+    Register("icons/wallet", [=] { return Block(0x5AAEF0, 0x2467A8, 24); });
+    Register("icons/shop", [=] { return Block(0xFFA64D, 0xB85E12, 24); });
+    Register("icons/tray", [=] { return Block(0x8FD3FF, 0x2467A8, 30); });
 }

@@ -3,9 +3,10 @@
 // "ui" bundle (content/sprites), in its colours and size, nine-sliced as the
 // atlas slices it: panels, popups, ribbons, the coloured buttons, pills,
 // bars, toggles, and small icons (star, coin, hint, freeze, strength, cash,
-// clock, close, play, the chest parts...). Drawn by code into textures and
-// registered with the UI's sprite names ("ui/panel", "icons/star", ...); the
-// bundle's own pictures replace them once it has loaded.
+// clock, close, play, the chest parts...). Registered with the UI's sprite
+// names ("ui/panel", "icons/star", ...) and drawn by code into a texture the
+// first time a window asks for one; the bundle's own pictures replace them
+// once it has loaded, and a stand-in never asked for is never drawn.
 #pragma once
 
 // Registers every picture once; later calls do nothing. The registrations

@@ -26,6 +26,10 @@ protected:
         // A stand-in registered on its own before the bundle loaded gives way.
         standIn_ = Sprite::FromTexture(Texture::White());
         UiAssets::RegisterSprite("icons/star", standIn_);
+        UiAssets::RegisterSpriteMaker("icons/coin", [this] {
+            ++standInsMade_;
+            return Sprite::FromTexture(Texture::White());
+        });
         Result<void> registered = UiAssets::RegisterBundleAtlases(*bundle);
         ASSERT_TRUE(registered) << registered.Error();
         // Every picture is found by "<atlas>/<name>", its nine-slice borders with it.
@@ -69,11 +73,14 @@ protected:
     }
     Canvas* canvas_ = nullptr;
     std::shared_ptr<Sprite> standIn_;
+    int standInsMade_ = 0;
 };
 
 TEST_F(SpriteDrawTest, PicturesShowTheirColoursAndKeepTheirCornersClear) {
     if (HasFatalFailure()) return;
     EXPECT_NE(UiAssets::FindSprite("icons/star"), standIn_);
+    EXPECT_NE(UiAssets::FindSprite("icons/coin"), nullptr);
+    EXPECT_EQ(standInsMade_, 0) << "the bundle's coin replaces the stand-in before it is drawn";
     Picture("icons/star", {-300, 600}, {320, 320});
     Picture("icons/coin", {300, 600}, {320, 320});
     UiImage* button = Picture("ui/btnGreen", {0, 100}, {800, 200});
