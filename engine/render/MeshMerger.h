@@ -56,7 +56,7 @@ public:
     // uploads its chunk again. Also what a software rasteriser bins for one
     // draw (see Renderer's queued-triangle budget): a balance between draws
     // and memory. A 200-item drop offscreen on llvmpipe takes at most 28
-    // draws and 147 MB at 16384, 20 and 150 MB at 24576, 18 and 151 MB at
+    // draws and 143 MB at 16384, 20 and 145 MB at 24576, 18 and 147 MB at
     // 32768. The indices fit in 16 bits.
     static constexpr std::size_t ChunkVertices = 24576;
     static_assert(ChunkVertices <= 65536, "chunk indices are 16 bits");
