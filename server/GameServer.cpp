@@ -39,6 +39,8 @@ constexpr std::size_t MaxTextField = 254;
 // How long past the time window the store keeps the note of an envelope:
 // room for the clocks of several servers on one database to differ.
 constexpr std::int64_t NonceClockSlackMs = 60000;
+// The longest game-start name taken (the game sends 32 hex digits).
+constexpr std::size_t MaxStartId = 64;
 
 // ---- answers and refusals --------------------------------------------------
 
@@ -402,17 +404,28 @@ struct GameServer::Impl {
         return r;
     }
 
+    // A game start. The game names each start ("StartId", the same on the
+    // retry of a start whose answer was lost); a start named as the last one
+    // charged is answered as it was, without taking strength again. Games
+    // that name none are charged every time.
     Reply CostStrength(const httplib::Request& req) {
         return Signed(
-            req, {{"RewardId", Kind::Int32}},
-            [this](const Json&, const Account& account, std::int64_t now) {
+            req, {{"RewardId", Kind::Int32}, {"StartId", Kind::Text, false}},
+            [this](const Json& body, const Account& account, std::int64_t now) {
+                const std::string startId = Text(body, "StartId");
+                if (startId.size() > MaxStartId) return Refuse(400, "the start id is too long");
                 return Changed(
                     account.id, now,
                     [&](Account& a, server::Change& c) {
                         NeedCashMode(a);
                         economy.Refill(a, c, now);
+                        if (!startId.empty() && startId == a.lastStartId) {
+                            c.write = !c.ledger.empty();
+                            return;
+                        }
                         if (!economy.TakeStrength(a, c, settings.strength.perGame, now, "game"))
                             throw Refusal{409, "not enough strength"};
+                        a.lastStartId = startId;
                     },
                     [&](const Account& a) { return StrengthAnswer(a, now, false); });
             });

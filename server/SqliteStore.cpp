@@ -23,6 +23,7 @@ CREATE TABLE IF NOT EXISTS accounts (
   spin_day INTEGER NOT NULL, spins_today INTEGER NOT NULL,
   wheel_id INTEGER NOT NULL, wheel_index INTEGER NOT NULL,
   gcount INTEGER NOT NULL, last_login_day INTEGER NOT NULL, login_days INTEGER NOT NULL,
+  last_start TEXT NOT NULL DEFAULT '',
   CHECK (usd >= 0 AND coins >= 0 AND strength >= 0));
 CREATE TABLE IF NOT EXISTS ledger (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -48,13 +49,41 @@ constexpr const char* NonceSql[] = {
     "PRIMARY KEY (ts, nonce)) WITHOUT ROWID",
 };
 
+// Files of this format from before game starts were noted lack the column;
+// it is added on open (one writer at a time, so two servers opening one file
+// do not both add it). A server that does not know it leaves it at ''.
+Result<void> AddStartColumn(SqliteDatabase& db) {
+    auto run = [&db](std::string_view sql) -> Result<void> {
+        auto s = db.Prepare(sql);
+        if (!s) return ph::Fail(s.Error());
+        SqliteStatement::ResetGuard guard(*s);
+        return s->Run();
+    };
+    auto has =
+        db.Prepare("SELECT COUNT(*) FROM pragma_table_info('accounts') WHERE name = 'last_start'");
+    if (!has) return ph::Fail(has.Error());
+    if (auto r = run("BEGIN IMMEDIATE"); !r) return r;
+    Result<void> done = [&]() -> Result<void> {
+        SqliteStatement::ResetGuard guard(*has);
+        auto row = has->Step();
+        if (!row) return ph::Fail(row.Error());
+        if (*row && has->ColumnInt(0) > 0) return {};
+        return run("ALTER TABLE accounts ADD COLUMN last_start TEXT NOT NULL DEFAULT ''");
+    }();
+    if (!done) {
+        (void)run("ROLLBACK");
+        return done;
+    }
+    return run("COMMIT");
+}
+
 // How often the notes past the time window are swept out.
 constexpr std::int64_t NonceSweepMs = 60000;
 
 constexpr const char* AccountColumns =
     "id, token_hash, user_type, mode, country, created_ms, level, usd, coins, strength, "
     "strength_anchor_ms, video_day, videos_today, spin_day, spins_today, wheel_id, wheel_index, "
-    "gcount, last_login_day, login_days";
+    "gcount, last_login_day, login_days, last_start";
 
 Account ReadAccount(const SqliteStatement& s) {
     Account a;
@@ -78,6 +107,7 @@ Account ReadAccount(const SqliteStatement& s) {
     a.gcount = static_cast<std::int32_t>(s.ColumnInt(17));
     a.lastLoginDay = s.ColumnInt(18);
     a.loginDays = static_cast<std::int32_t>(s.ColumnInt(19));
+    a.lastStartId = std::string(s.ColumnText(20));
     return a;
 }
 
@@ -102,6 +132,7 @@ void BindAccount(SqliteStatement& s, const Account& a) {
     s.BindInt(17, a.gcount);
     s.BindInt(18, a.lastLoginDay);
     s.BindInt(19, a.loginDays);
+    s.BindText(20, a.lastStartId);
 }
 
 }  // namespace
@@ -170,6 +201,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::filesystem
         if (!s) return ph::Fail(s.Error());
         if (auto r = Impl::Run(*s); !r) return ph::Fail(r.Error());
     }
+    if (auto added = AddStartColumn(*db); !added) return ph::Fail(added.Error());
     const std::string columns = AccountColumns;
     const std::string insertColumns = columns.substr(columns.find(',') + 2);
     std::array<std::string, 13> sql = {
@@ -177,13 +209,13 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::OpenFile(const std::filesystem
         "COMMIT",
         "ROLLBACK",
         "INSERT INTO accounts (" + insertColumns +
-            ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19)",
+            ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20)",
         "SELECT " + columns + " FROM accounts WHERE id = ?1",
         "SELECT " + columns + " FROM accounts WHERE token_hash = ?1",
         "UPDATE accounts SET token_hash=?1, user_type=?2, mode=?3, country=?4, created_ms=?5, "
         "level=?6, usd=?7, coins=?8, strength=?9, strength_anchor_ms=?10, video_day=?11, "
         "videos_today=?12, spin_day=?13, spins_today=?14, wheel_id=?15, wheel_index=?16, "
-        "gcount=?17, last_login_day=?18, login_days=?19 WHERE id=?20",
+        "gcount=?17, last_login_day=?18, login_days=?19, last_start=?20 WHERE id=?21",
         "INSERT INTO ledger (account_id, currency, delta, reason, at_ms) VALUES (?1,?2,?3,?4,?5)",
         "SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE account_id = ?1 AND currency = ?2",
         "INSERT INTO withdrawals (account_id, amount, account, holder_name, email, kind, gcount, "
@@ -277,7 +309,7 @@ Result<Account> SqliteStore::Update(std::int64_t id, const Changer& change) {
     {
         SqliteStatement::ResetGuard guard(d.updateAccount);
         BindAccount(d.updateAccount, after);
-        d.updateAccount.BindInt(20, after.id);
+        d.updateAccount.BindInt(21, after.id);
         if (auto r = d.updateAccount.Run(); !r) return fail(r.Error());
     }
     if (auto r = d.WriteLines(after.id, *changed); !r) return fail(r.Error());
@@ -343,7 +375,7 @@ Result<std::string> SqliteStore::Dump() {
         const char* name;
         int columns;
     };
-    const Table tables[] = {{"accounts", 20}, {"ledger", 6}, {"withdrawals", 10}};
+    const Table tables[] = {{"accounts", 21}, {"ledger", 6}, {"withdrawals", 10}};
     for (const auto& [table, columns] : tables) {
         auto s = impl_->db.Prepare(std::string("SELECT * FROM ") + table + " ORDER BY id");
         if (!s) return ph::Fail(s.Error());

@@ -47,6 +47,9 @@ struct Account {
     std::int32_t gcount = 0;  // withdrawals made; a withdrawal names the current one
     std::int64_t lastLoginDay = 0;
     std::int32_t loginDays = 0;
+    // The game start ("StartId") strength was last taken for: the game sends
+    // a start again when its answer was lost, and that one is not charged.
+    std::string lastStartId;
 };
 
 struct LedgerLine {

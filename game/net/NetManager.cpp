@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Settings.h"
+#include "engine/crypto/RandomBytes.h"
 #include "engine/net/HttpClient.h"
 #include "engine/routine/RoutineWait.h"
 #include "engine/routine/Routines.h"
@@ -223,16 +224,29 @@ void NetManager::Login(Callback successCallback, Callback errorCallback) {
 }
 
 void NetManager::CostStrength(Callback successCallback, Callback errorCallback) {
+    if (startId_.empty()) {
+        // 128 random bits in hex; without them the start goes unnamed and
+        // is charged as every unnamed start is.
+        if (ph::Result<ph::Bytes> bits = ph::RandomBytes(16)) {
+            static constexpr char Digits[] = "0123456789abcdef";
+            for (const std::uint8_t b : *bits) {
+                startId_ += Digits[b >> 4];
+                startId_ += Digits[b & 15];
+            }
+        }
+    }
     Windowed(
         Urls().costStrength,
-        [](HttpTask& t) {
+        [startId = startId_](HttpTask& t) {
             AddSigned(t);
             t.AddField("RewardId", UserInfo::passRewardInfo.Id);
+            if (!startId.empty()) t.AddField("StartId", startId);
         },
-        [successCallback](const std::string& text) {
+        [this, successCallback, startId = startId_](const std::string& text) {
             const AnswerReader read(text);
             UserInfo::Strength = read.Int("Strength");
             UserInfo::LeftRecoverStrengthMilliseconds = read.Int("Milliseconds");
+            if (startId_ == startId) startId_.clear();  // answered: the next start is new
             StrengthController::Instance()->CheckAddStrength();
             if (successCallback) successCallback();
         },

@@ -53,6 +53,10 @@ public:
     void GetUnixTime(HttpTask::Callback callback);
     void Regist(Callback successCallback, Callback errorCallback);
     void Login(Callback successCallback, Callback errorCallback);
+    // Pays a game start. Each start is named ("StartId"); a start whose
+    // answer did not arrive keeps its name, so the player's next press (the
+    // error window's retry) sends the same start again and the server,
+    // having charged it already, answers without charging twice.
     void CostStrength(Callback successCallback, Callback errorCallback);
     void QueryStrength();
     void WatchVideoAddStrength(Callback successCallback, Callback errorCallback);
@@ -99,4 +103,5 @@ private:
     static void AddSigned(HttpTask& task);
 
     float timeBackoff_ = 0;
+    std::string startId_;  // the start not yet answered, or empty
 };

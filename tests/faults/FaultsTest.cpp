@@ -112,9 +112,6 @@ struct FaultCase {
     bool storeFails = false;
     // False for a slow answer that still ends inside the client's time-out.
     bool fails = true;
-    // The server took the game's strength but its answer was lost: the
-    // retry is a new start and takes it again.
-    bool chargedTwice = false;
 };
 
 // Names the case in test output instead of its bytes.
@@ -152,7 +149,9 @@ const FaultCase Cases[] = {
     {"StalledSignIn", Call::Login, Stall},
     {"RefusedGameStart", Call::CostStrength, Refuse},
     {"ServerErrorGameStart", Call::CostStrength, Through, true},
-    {"ResetGameStart", Call::CostStrength, Reset, false, true, true},
+    {"ResetGameStart", Call::CostStrength, Reset},
+    {"CutGameStart", Call::CostStrength, Cut},
+    {"StalledGameStart", Call::CostStrength, Stall},
     {"QuickTrickleGameStart", Call::CostStrength, QuickTrickle, false, false},
 };
 
@@ -371,11 +370,8 @@ TEST_P(FaultsTest, TheErrorWindowRetriesOnceTheFaultClearsAndNothingIsBookedTwic
             break;
         case Call::CostStrength:
             EXPECT_EQ(UserInfo::Strength, after.strength);
-            if (c.chargedTwice) {
-                EXPECT_EQ(after.strength, before.strength - 2);
-                GTEST_SKIP() << "known fault: a game start whose answer was lost takes the "
-                                "strength again on the retry";
-            }
+            // A start whose answer was lost is sent again under its name,
+            // and the server charges it once.
             EXPECT_EQ(after.strength, before.strength - 1) << "one game's strength is taken";
             break;
     }

@@ -160,6 +160,10 @@ TEST_P(GameServerTest, EveryBadInputIsRefusedAndLeavesTheDatabaseUnchanged) {
         {"unknown token", "/tova/login",
          Seal(R"({"Token":"feed","Ts":)" + std::to_string(now) + "}"), 401},
         {"RewardId missing", "/tova/gonext", Seal(signedJson({})), 400},
+        {"StartId as a number", "/tova/gonext", Seal(signedJson({{"RewardId", 1}, {"StartId", 7}})),
+         400},
+        {"StartId too long", "/tova/gonext",
+         Seal(signedJson({{"RewardId", 1}, {"StartId", std::string(65, 'a')}})), 400},
         {"RewardId as text", "/tova/reward", Seal(signedJson({{"RewardId", "2"}, {"Mutiple", 1}})),
          400},
         {"RewardId beyond 32 bits", "/tova/reward",
@@ -361,6 +365,40 @@ TEST_P(GameServerTest, TimeAndAdUnitLookups) {
                     "application/x-www-form-urlencoded")
                   .status,
               404);
+}
+
+// The game sends a start again under its name when the answer was lost:
+// charged once, answered alike; another name, or none, is another game.
+TEST_P(GameServerTest, AGameStartSentAgainUnderItsNameIsChargedOnce) {
+    ServerFixture f(GetParam());
+    Client c = f.NewClient();
+    std::int64_t id = 0;
+    const std::string secret = f.Register(c, 1, &id);
+    auto start = [&](const char* startId) {
+        Ordered cost = f.Signed(secret);
+        cost["RewardId"] = 1;
+        if (startId) cost["StartId"] = startId;
+        const Answer a = c.Sealed("/tova/gonext", cost);
+        EXPECT_EQ(a.status, 200) << a.text;
+        return a.body.value("Strength", -1);
+    };
+    EXPECT_EQ(start("a1"), 4);
+    EXPECT_EQ(start("a1"), 4) << "the resent start is not charged";
+    EXPECT_EQ(start("b2"), 3);
+    EXPECT_EQ(start("a1"), 2) << "only the last start is remembered";
+    EXPECT_EQ(start(nullptr), 1);
+    EXPECT_EQ(start(nullptr), 0) << "unnamed starts are charged every time";
+    const Account a = f.GetStore()
+                          .Update(id,
+                                  [](Account&) -> Result<Change> {
+                                      Change read;
+                                      read.write = false;
+                                      return read;
+                                  })
+                          .Value();
+    EXPECT_EQ(a.strength, 0);
+    EXPECT_EQ(a.lastStartId, "") << "the last start charged had no name";
+    EXPECT_EQ(f.GetStore().LedgerSum(id, Currency::Strength).Value(), 0);
 }
 
 TEST_P(GameServerTest, StrengthIsTakenRefilledByTimeAndByALimitedNumberOfVideos) {

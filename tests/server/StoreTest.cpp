@@ -180,24 +180,36 @@ TEST_P(StoreTest, SeenEnvelopesAreKnownToEveryHandleAndForgottenPastTheWindow) {
 
 // A database written before the server kept nonces (the same format, no
 // nonce table) gets the table when it is opened, and keeps its accounts.
-TEST_P(StoreTest, ADatabaseWithoutTheNonceTableGetsItOnOpen) {
+// A database from before the seen envelopes and the game starts were kept
+// gets their table and column on open, its accounts kept.
+TEST_P(StoreTest, ADatabaseFromBeforeGetsTheNewTableAndColumnOnOpen) {
     {
         auto store = Open();
         Stored(*store, "from-before");
     }
-    if (GetParam() == StoreKind::Sqlite) {
-        auto db = SqliteDatabase::Open(data_.Path() / "pairheap-server.db", 1, "");
-        ASSERT_TRUE(db.Ok()) << db.Error();
-        auto drop = db->Prepare("DROP TABLE seen_envelopes");
-        ASSERT_TRUE(drop.Ok()) << drop.Error();
-        ASSERT_TRUE(drop->Run().Ok());
-    } else {
-        PgCluster::Shared().Execute(database_, "DROP TABLE seen_envelopes");
+    for (const char* sql :
+         {"DROP TABLE seen_envelopes", "ALTER TABLE accounts DROP COLUMN last_start"}) {
+        if (GetParam() == StoreKind::Sqlite) {
+            auto db = SqliteDatabase::Open(data_.Path() / "pairheap-server.db", 1, "");
+            ASSERT_TRUE(db.Ok()) << db.Error();
+            auto drop = db->Prepare(sql);
+            ASSERT_TRUE(drop.Ok()) << drop.Error();
+            ASSERT_TRUE(drop->Run().Ok());
+        } else {
+            PgCluster::Shared().Execute(database_, sql);
+        }
     }
     auto reopened = Open();
     EXPECT_TRUE(Must(reopened->NoteNonce("00bb01", 1000, 0)));
     EXPECT_FALSE(Must(reopened->NoteNonce("00bb01", 1000, 0)));
-    EXPECT_TRUE(Must(reopened->FindByTokenHash("from-before")).has_value());
+    const std::optional<Account> kept = Must(reopened->FindByTokenHash("from-before"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->lastStartId, "");
+    Must(reopened->Update(kept->id, [](Account& a) -> Result<Change> {
+        a.lastStartId = "0f1e2d";
+        return Change{};
+    }));
+    EXPECT_EQ(Must(Open()->FindByTokenHash("from-before"))->lastStartId, "0f1e2d");
 }
 
 // Many threads change one account through one store (and, on PostgreSQL,

@@ -51,7 +51,11 @@ TEST_F(NetManagerTest, BeforeTheTimeServerAnswersEveryRequestCarriesTsZero) {
     Settle("/tova/login");
     Settle("/tova/gonext");
     EXPECT_EQ(fake_.Seen("/tova/login")[0], R"({"Token":"secret","Ts":0})");
-    EXPECT_EQ(fake_.Seen("/tova/gonext")[0], R"({"Token":"secret","Ts":0,"RewardId":0})");
+    const std::string startId = Sent("/tova/gonext")["StartId"];
+    EXPECT_EQ(startId.size(), 32U);
+    EXPECT_EQ(startId.find_first_not_of("0123456789abcdef"), std::string::npos) << startId;
+    EXPECT_EQ(fake_.Seen("/tova/gonext")[0],
+              R"({"Token":"secret","Ts":0,"RewardId":0,"StartId":")" + startId + "\"}");
 
     UserInfo::SetTs(1'700'000'000'000);
     net_->Login(nullptr, nullptr);
@@ -112,6 +116,21 @@ TEST_F(NetManagerTest, AFailedWindowedCallLeavesItsErrorCallbackAsTheRetry) {
     EXPECT_EQ(errors, 0);
     NetErrorWindow::OnConfirm();
     EXPECT_EQ(errors, 1);
+
+    // The start keeps its name until it is answered, so the server can tell
+    // the retry of a lost answer from a new game; the next start is new.
+    net_->CostStrength(nullptr, nullptr);
+    Settle("/tova/gonext", 2);
+    fake_.Answer("/tova/gonext", 200, R"({"Strength":3,"Milliseconds":1000})");
+    net_->CostStrength([&] { succeeded = true; }, nullptr);
+    Settle("/tova/gonext", 3);
+    EXPECT_TRUE(succeeded);
+    net_->CostStrength(nullptr, nullptr);
+    Settle("/tova/gonext", 4);
+    const std::string first = Sent("/tova/gonext", 0)["StartId"];
+    EXPECT_EQ(Sent("/tova/gonext", 1)["StartId"], first);
+    EXPECT_EQ(Sent("/tova/gonext", 2)["StartId"], first);
+    EXPECT_NE(Sent("/tova/gonext", 3)["StartId"], first);
 }
 
 TEST_F(NetManagerTest, AMalformedAnswerStopsItsHandlingAtTheFailingRead) {
