@@ -164,6 +164,9 @@ void GlResources::Upload(ph::Texture& texture, TextureEntry& e, bool fresh) {
     e.mipmaps = texture.Mipmaps();
     e.version = texture.Version();
     texture.ClearDirty();
+    // The GPU's copy is the one drawn from; a texture that can decode its
+    // picture again needs no second one.
+    texture.ReleaseTexels();
 }
 
 GLuint GlResources::Texture(ph::Texture& texture, RenderStats& stats) {

@@ -28,7 +28,8 @@ Texture::Texture(const Texture& other)
       filter_(other.filter_),
       wrap_(other.wrap_),
       mipmaps_(other.mipmaps_),
-      texels_(other.texels_) {}
+      texels_(other.texels_),
+      encoded_(other.encoded_) {}
 
 Texture::~Texture() {
     GpuResources::Released(id_);
@@ -50,7 +51,37 @@ Result<std::shared_ptr<Texture>> Texture::Decode(ByteView bytes, std::string nam
                                                  const std::string& source) {
     Result<Image> image = Image::Decode(bytes, source);
     if (!image) return Fail(image.Error());
-    return FromImage(std::move(name), std::move(image).Value());
+    std::shared_ptr<Texture> t = FromImage(std::move(name), std::move(image).Value());
+    t->encoded_ = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    return t;
+}
+
+std::span<const std::uint8_t> Texture::Texels() const {
+    if (texels_.empty()) {
+        const std::size_t size = static_cast<std::size_t>(width_) *
+                                 static_cast<std::size_t>(height_) *
+                                 static_cast<std::size_t>(TexelBytes());
+        // The bytes decoded once already; should they fail now, the texture
+        // shows clear rather than stale memory.
+        Result<Image> image =
+            encoded_ ? Image::Decode(*encoded_, Name()) : Result<Image>(Fail("no picture"));
+        if (image && image->Width() == width_ && image->Height() == height_)
+            texels_ = std::move(image->MutablePixels());
+        else
+            texels_.assign(size, 0);
+    }
+    return texels_;
+}
+
+std::span<std::uint8_t> Texture::MutableTexels() {
+    (void)Texels();
+    encoded_.reset();
+    return texels_;
+}
+
+void Texture::ReleaseTexels() {
+    if (!encoded_ || dirty_.width > 0) return;
+    std::vector<std::uint8_t>().swap(texels_);
 }
 
 Result<std::shared_ptr<Texture>> Texture::Load(const std::string& path) {

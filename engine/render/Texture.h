@@ -1,8 +1,11 @@
 // Texture: a picture the renderer samples, kept in memory so it can be
 // changed (the glyph atlas adds glyphs to its pages) and uploaded again. The
 // renderer uploads it on first use and after each change, only the changed
-// rectangle when it can. Rows are stored from the top, so texture coordinate
-// v = 0 is the top of the picture, as in atlas rectangles.
+// rectangle when it can. A texture decoded from a picture file's bytes keeps
+// those (a few times smaller) instead: the renderer lets its texels go once
+// they are uploaded, and they are decoded again if they are asked for (a
+// second renderer, or a change). Rows are stored from the top, so texture
+// coordinate v = 0 is the top of the picture, as in atlas rectangles.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +30,8 @@ public:
     // A blank texture of the given size and format, every byte 0.
     static std::shared_ptr<Texture> Create(std::string name, int width, int height,
                                            TextureFormat format);
-    // Decodes picture bytes; `source` names them in a failure.
+    // Decodes picture bytes; `source` names them in a failure. The texture
+    // keeps a copy of the bytes, so its texels can be let go after upload.
     static Result<std::shared_ptr<Texture>> Decode(ByteView bytes, std::string name,
                                                    const std::string& source);
     // Reads and decodes a picture file; the name is the file's stem.
@@ -54,10 +58,12 @@ public:
     bool Mipmaps() const { return mipmaps_; }
     void SetMipmaps(bool mipmaps);
 
-    // The texels, row after row from the top.
-    std::span<const std::uint8_t> Texels() const { return texels_; }
-    // Writable texels; call MarkDirty for what was changed.
-    std::span<std::uint8_t> MutableTexels() { return texels_; }
+    // The texels, row after row from the top (decoded again if they were let
+    // go).
+    std::span<const std::uint8_t> Texels() const;
+    // Writable texels; call MarkDirty for what was changed. A texture changed
+    // so is no longer its picture file's: it keeps its texels from then on.
+    std::span<std::uint8_t> MutableTexels();
     // Records that a rectangle of texels (x, y from the top-left) changed.
     void MarkDirty(int x, int y, int width, int height);
 
@@ -69,6 +75,11 @@ public:
     // empty rect; x, y, width, height in texels from the top-left.
     const Rect& DirtyRect() const { return dirty_; }
     void ClearDirty() { dirty_ = {}; }
+    // Lets the texels go when they can be decoded again from the picture
+    // file's bytes (after an upload); otherwise keeps them.
+    void ReleaseTexels();
+    // Whether the texels are in memory now.
+    bool HoldsTexels() const { return !texels_.empty(); }
 
     std::shared_ptr<Asset> Clone() const override;
 
@@ -81,7 +92,10 @@ private:
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Clamp;
     bool mipmaps_ = false;
-    std::vector<std::uint8_t> texels_;
+    mutable std::vector<std::uint8_t> texels_;  // empty while let go
+    // The picture file's bytes the texels were decoded from, while they
+    // still describe them; shared by clones.
+    std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
     Rect dirty_;
 };
 

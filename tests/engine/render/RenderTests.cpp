@@ -478,6 +478,51 @@ TEST_F(OffscreenPictures, SpritesDrawWhereTheCameraMapsThemAndBlend) {
     EXPECT_EQ(PixelAt(image, *camera, {3.5f, 0, 6}), (Color32{255, 255, 255, 255}));
 }
 
+// A picture decoded from its file's bytes lets its texels go once uploaded,
+// and decodes them again when an upload needs them (here a sampling change);
+// pictures made in memory, and one changed through its texels, keep theirs.
+TEST_F(OffscreenPictures, ADecodedPictureLetsItsTexelsGoOnceUploadedAndDecodesThemAgain) {
+    StartApp();
+    if (HasFatalFailure()) return;
+    Camera* camera = AddTopDownCamera({1, 1, 1, 1});
+    const Image red(32, 32, {230, 20, 20, 255});
+    Result<Bytes> png = red.EncodePng();
+    ASSERT_TRUE(png) << png.Error();
+    Result<std::shared_ptr<Texture>> decoded = Texture::Decode(*png, "Red", "red.png");
+    ASSERT_TRUE(decoded) << decoded.Error();
+    std::shared_ptr<Texture> texture = *decoded;
+    auto made = Texture::FromImage("Made", red);
+    auto place = [&](const std::shared_ptr<Texture>& t, Vec3 at) {
+        Node* n = Engine::GetScene().CreateNode("Sprite");
+        n->SetPosition(at);
+        n->SetRotation(camera->GetNode()->Rotation());
+        n->AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromTexture(t, 32));
+    };
+    place(texture, {-2, 0, 0});
+    place(made, {2, 0, 0});
+    EXPECT_GT(PixelAt(Draw(), *camera, {-2, 0, 0}).r, 200);
+    EXPECT_FALSE(texture->HoldsTexels());
+    EXPECT_TRUE(made->HoldsTexels());
+
+    texture->SetFilter(TextureFilter::Nearest);
+    const Color32 again = PixelAt(Draw(), *camera, {-2, 0, 0});
+    EXPECT_GT(again.r, 200) << Describe(again);
+    EXPECT_LT(again.g, 40) << Describe(again);
+    EXPECT_FALSE(texture->HoldsTexels());
+    const std::span<const std::uint8_t> back = texture->Texels();
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), red.Pixels().begin(), red.Pixels().end()));
+
+    // Painted blue through its texels: no longer its file's picture.
+    std::span<std::uint8_t> texels = texture->MutableTexels();
+    for (std::size_t i = 0; i < texels.size(); i += 4) {
+        texels[i] = 20;
+        texels[i + 2] = 230;
+    }
+    texture->MarkDirty(0, 0, 32, 32);
+    EXPECT_GT(PixelAt(Draw(), *camera, {-2, 0, 0}).b, 200);
+    EXPECT_TRUE(texture->HoldsTexels());
+}
+
 TEST_F(OffscreenPictures, AStarBurstPutsGoldOnTheFrameThenFades) {
     StartApp();
     if (HasFatalFailure()) return;
