@@ -131,6 +131,7 @@ public:
     std::int32_t level_ = 1;
     std::int32_t gcount_ = 0;
     std::int64_t strength_ = 0;
+    std::int64_t starts_ = 0;  // each game start is named, as the game names them
     std::int32_t withdrawals_ = 0;
     std::int32_t passes_ = 0;
 
@@ -217,6 +218,7 @@ private:
     void StartGame(Tally& t) {
         Ordered j = Signed();
         j["RewardId"] = level_;
+        j["StartId"] = "load-" + std::to_string(id) + "-" + std::to_string(++starts_);
         if (auto body = Good(Cost, j, t)) {
             if (!Read(*body, "Strength", strength_)) t.Error(Cost, "no Strength");
         }
