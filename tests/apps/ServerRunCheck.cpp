@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/apps/ServingPort.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -253,13 +255,7 @@ int main(int argc, char** argv) {
         Spawn({server, "--settings", (folder / "server.json").string()}, serverLog);
     int port = 0;
     for (int i = 0; i < 400 && port == 0; ++i) {
-        const std::string text = ReadFile(serverLog);
-        const auto at = text.find("serving on https://");
-        const auto end = text.find(',', at);
-        if (at != std::string::npos && end != std::string::npos) {
-            const std::string address = text.substr(at, end - at);
-            port = std::atoi(address.substr(address.rfind(':') + 1).c_str());
-        }
+        port = ph::test::ServingPort(ReadFile(serverLog));
         if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (port == 0) {

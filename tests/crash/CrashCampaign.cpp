@@ -64,6 +64,7 @@
 #include "game/data/StringData.h"
 #include "server/SqliteStore.h"
 #include "server/Tokens.h"
+#include "tests/apps/ServingPort.h"
 #include "tests/engine/net/TestPki.h"
 
 namespace {
@@ -509,14 +510,8 @@ int ServerCampaign(int kills, const std::string& server, const std::string& temp
             while (Clock::now() < until) child.Read(1);
         } else {
             const auto give = Clock::now() + std::chrono::seconds(20);
-            while (port == 0 && Clock::now() < give && child.Read(5)) {
-                const auto at = child.buffered.find("serving on https://");
-                const auto end = child.buffered.find(',', at);
-                if (at != std::string::npos && end != std::string::npos) {
-                    const std::string address = child.buffered.substr(at, end - at);
-                    port = std::stoi(address.substr(address.rfind(':') + 1));
-                }
-            }
+            while (port == 0 && Clock::now() < give && child.Read(5))
+                port = ph::test::ServingPort(child.buffered);
             if (port == 0) Fault("the server did not start: " + child.buffered);
             player = std::thread([&] { Play(port, pki.CaFile().string(), accounts, stop); });
             std::this_thread::sleep_for(KillDelay(400));
