@@ -10,6 +10,7 @@
 #include "game/net/UserInfo.h"
 #include "game/screens/GameWindow.h"
 #include "game/screens/MainWindow.h"
+#include "game/screens/NetLoadingWindow.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -129,6 +130,12 @@ void LevelRunner::Update() {
         return;
     }
     if (pending) {
+        // A server call under way covers the screen with its loading window,
+        // which takes every press: a player can do nothing until it answers,
+        // and neither does the runner (a start sent under a level's report
+        // could be answered before it, and the report's reward then counted
+        // on top of a balance that held it already).
+        if (UIManager::Instance()->IsShowWindow(NetLoadingWindow::Name)) return;
         pendingIn -= ph::Time::UnscaledDeltaTime();
         if (pendingIn <= 0) {
             auto action = std::move(pending);
