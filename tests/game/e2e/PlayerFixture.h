@@ -35,6 +35,7 @@
 #include "game/ui/Tips.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/game/ui/TipKeys.h"
 
 // One row of an authored table, by column name.
 using TableRow = std::map<std::string, double>;
@@ -307,19 +308,7 @@ protected:
     }
 
     // The keys of the tips on screen now.
-    std::vector<std::string> TipKeys() const {
-        std::vector<std::string> keys;
-        std::vector<ph::Node*> open{ui->uiRoot};
-        while (!open.empty()) {
-            ph::Node* node = open.back();
-            open.pop_back();
-            if (!node->ActiveInHierarchy()) continue;
-            if (auto* tip = node->GetComponent<Tips>(); tip && tip->localizationText)
-                keys.push_back(tip->localizationText->Key());
-            for (std::size_t i = 0; i < node->ChildCount(); ++i) open.push_back(node->Child(i));
-        }
-        return keys;
-    }
+    std::vector<std::string> TipKeys() const { return ph::test::TipKeys(ui->uiRoot); }
 
     std::unique_ptr<DesktopHost> desktop;
     PlayerBot* bot = nullptr;

@@ -20,6 +20,7 @@
 #include "game/ui/Tips.h"
 #include "tests/game/flow/FlowFixture.h"
 #include "tests/game/host/HostFixture.h"
+#include "tests/game/ui/TipKeys.h"
 
 class ScreenFlow : public FlowFixture {
 protected:
@@ -89,19 +90,7 @@ protected:
     bool IsOpen(const char* name) const { return ui->IsShowWindow(name); }
 
     // The keys of the tips on screen now.
-    std::vector<std::string> TipKeys() const {
-        std::vector<std::string> keys;
-        std::vector<ph::Node*> open{ui->uiRoot};
-        while (!open.empty()) {
-            ph::Node* node = open.back();
-            open.pop_back();
-            if (!node->ActiveInHierarchy()) continue;
-            if (auto* tip = node->GetComponent<Tips>(); tip && tip->localizationText)
-                keys.push_back(tip->localizationText->Key());
-            for (std::size_t i = 0; i < node->ChildCount(); ++i) open.push_back(node->Child(i));
-        }
-        return keys;
-    }
+    std::vector<std::string> TipKeys() const { return ph::test::TipKeys(ui->uiRoot); }
     // The analytics events the host got, as "name json".
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
