@@ -4,20 +4,14 @@
 #include <memory>
 #include <ostream>
 
-#include "engine/anim/Animator.h"
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiRegistry.h"
 #include "game/localisation/HostLanguageCodes.h"
-#include "game/localisation/LocalizationRegistry.h"
-#include "game/net/NetComponents.h"
 #include "game/screens/ScreenWindows.h"
-#include "game/ui/RegisterUIFramework.h"
 #include "game/ui/UIConstant.h"
 #include "game/ui/UIManager.h"
 #include "game/util/resources/AssetBundleManager.h"
@@ -39,14 +33,7 @@ int Fail(std::ostream& errors, const std::string& message) {
 }  // namespace
 
 int RunWindowPreview(const WindowPreviewOptions& options, std::ostream& errors) {
-    ph::RegisterUiComponents();
-    ph::Animator::RegisterComponent();
-    ph::RegisterRenderComponents();
-    RegisterLocalizationComponents();
-    RegisterUIFramework();
-    RegisterScreenWindows();
-    // The windows carry the strength and cash displays.
-    RegisterNetComponents();
+    RegisterWindowStack();
 
     ph::Engine::Reset();
     ph::AppConfig config;

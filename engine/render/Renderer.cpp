@@ -38,10 +38,6 @@ Renderer* current = nullptr;
 constexpr GLint ShadowUnit = 1;
 constexpr GLint FirstMaterialUnit = 2;
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 std::string GlString(GLenum name) {
     const GLubyte* s = glGetString(name);
     return s ? reinterpret_cast<const char*>(s) : "";
@@ -595,7 +591,7 @@ void Renderer::Gl::DrawCamera(Camera& camera) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, resources.Texture(*d.texture, stats));
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
-                               Offset(d.firstIndex * sizeof(std::uint32_t)));
+                               GlOffset(d.firstIndex * sizeof(std::uint32_t)));
                 ++stats.drawCalls;
                 stats.triangles += d.indexCount / 3;
             }
@@ -663,7 +659,7 @@ void Renderer::Gl::DrawOverlay() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, resources.Texture(*c.texture, stats));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       Offset(c.firstIndex * sizeof(std::uint32_t)));
+                       GlOffset(c.firstIndex * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         ++stats.overlayDrawCalls;
         stats.triangles += c.indexCount / 3;
@@ -821,17 +817,18 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererConfig& config)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->quadIbo);
     const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          GlOffset(offsetof(QuadVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          Offset(offsetof(QuadVertex, color)));
+                          GlOffset(offsetof(QuadVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          Offset(offsetof(QuadVertex, outline)));
+                          GlOffset(offsetof(QuadVertex, outline)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(QuadVertex, params)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(QuadVertex, params)));
     glBindVertexArray(0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
         return Fail("renderer: GL error " + std::to_string(e) + " while setting up");

@@ -80,7 +80,7 @@ std::span<std::uint8_t> Texture::MutableTexels() {
 }
 
 void Texture::ReleaseTexels() {
-    if (!encoded_ || dirty_.width > 0) return;
+    if (!encoded_) return;
     std::vector<std::uint8_t>().swap(texels_);
 }
 

@@ -1,13 +1,11 @@
 #include "game/core/GameSceneSetup.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/ui/UiRegistry.h"
 #include "game/core/GameController.h"
 #include "game/core/GameEntry.h"
 #include "game/core/ItemManager.h"
@@ -16,30 +14,19 @@
 #include "game/core/PlayerBot.h"
 #include "game/host/AdController.h"
 #include "game/host/AdHelper.h"
-#include "game/localisation/LocalizationRegistry.h"
-#include "game/net/NetComponents.h"
 #include "game/screens/ScreenWindows.h"
-#include "game/ui/RegisterUIFramework.h"
 #include "game/ui/UIConstant.h"
 #include "game/ui/UIManager.h"
 #include "game/util/resources/AssetBundleManager.h"
 #include "game/util/resources/ResourceManager.h"
-#include "game/util/widgets/WidgetsRegistry.h"
 
 namespace GameSceneSetup {
 
 void RegisterComponents() {
-    ph::Animator::RegisterComponent();
     ph::PhysicsWorld::RegisterComponents();
     ph::RegisterAudioComponents();
-    ph::RegisterRenderComponents();
     ph::RegisterRenderAssets();
-    ph::RegisterUiComponents();
-    RegisterUIFramework();
-    RegisterLocalizationComponents();
-    RegisterWidgetComponents();
-    RegisterScreenWindows();
-    RegisterNetComponents();
+    RegisterWindowStack();  // with the widgets and the strength and cash displays
     RegisterPlayComponents();
     ph::ComponentRegistry::Register<GameController>(GameController::ClassName);
     ph::ComponentRegistry::Register<GameEntry>(GameEntry::ClassName);

@@ -1,5 +1,9 @@
 #include "game/screens/ScreenWindows.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/UiRegistry.h"
+#include "game/localisation/LocalizationRegistry.h"
 #include "game/net/NetComponents.h"
 #include "game/screens/BoxOutWindow.h"
 #include "game/screens/CashAndCoinDisplay.h"
@@ -18,6 +22,7 @@
 #include "game/screens/SuccessWindow.h"
 #include "game/screens/TimeOutWindow.h"
 #include "game/screens/VideoShopWindow.h"
+#include "game/ui/RegisterUIFramework.h"
 #include "game/util/widgets/WidgetsRegistry.h"
 
 void RegisterScreenWindows() {
@@ -43,4 +48,13 @@ void RegisterScreenWindows() {
     RegisterWindowClass<NetErrorWindow>();
     RegisterWindowClass<NetLoadingWindow>();
     ph::ComponentRegistry::Register<CashAndCoinDisplay>(CashAndCoinDisplay::Name);
+}
+
+void RegisterWindowStack() {
+    ph::RegisterUiComponents();
+    ph::Animator::RegisterComponent();
+    ph::RegisterRenderComponents();
+    RegisterLocalizationComponents();
+    RegisterUIFramework();
+    RegisterScreenWindows();
 }

@@ -5,3 +5,8 @@
 #pragma once
 
 void RegisterScreenWindows();
+
+// Everything a window prefab needs in the registry, from the engine's UI,
+// animation and drawing components up to the window classes: what a program
+// showing windows registers (the game, the window preview, the window tests).
+void RegisterWindowStack();

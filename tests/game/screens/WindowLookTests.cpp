@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Utf8.h"
 #include "engine/ui/Button.h"
@@ -31,14 +29,10 @@
 #include "engine/ui/UiAssets.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiMesh.h"
-#include "engine/ui/UiRegistry.h"
 #include "game/localisation/HostLanguageCodes.h"
-#include "game/localisation/LocalizationRegistry.h"
-#include "game/net/NetComponents.h"
 #include "game/net/UserInfo.h"
 #include "game/screens/PaypelWindow.h"
 #include "game/screens/ScreenWindows.h"
-#include "game/ui/RegisterUIFramework.h"
 #include "game/ui/UIConstant.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITipsManager.h"
@@ -265,13 +259,7 @@ protected:
         ph::Engine::Reset();
         ph::Engine::SetFixedFrameStep(1.0 / 60);
         static const bool registered = [] {
-            ph::RegisterUiComponents();
-            ph::Animator::RegisterComponent();
-            ph::RegisterRenderComponents();
-            RegisterLocalizationComponents();
-            RegisterUIFramework();
-            RegisterScreenWindows();
-            RegisterNetComponents();
+            RegisterWindowStack();
             return true;
         }();
         (void)registered;

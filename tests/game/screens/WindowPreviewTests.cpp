@@ -111,12 +111,7 @@ TEST(GuideMaskDrawTest, TheSpotlightIsClearOverTheTargetAndDarkElsewhere) {
     ASSERT_TRUE(renderer->CompileShader(UIGuideMask::ShaderName));
 
     static const bool registered = [] {
-        ph::RegisterUiComponents();
-        ph::Animator::RegisterComponent();
-        ph::RegisterRenderComponents();
-        RegisterLocalizationComponents();
-        RegisterUIFramework();
-        RegisterScreenWindows();
+        RegisterWindowStack();
         return true;
     }();
     (void)registered;

@@ -17,17 +17,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/FileBytes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAssets.h"
-#include "engine/ui/UiRegistry.h"
 #include "game/localisation/HostLanguageCodes.h"
-#include "game/localisation/LocalizationRegistry.h"
 #include "game/screens/ScreenWindows.h"
-#include "game/ui/RegisterUIFramework.h"
 #include "game/ui/UIConstant.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMaskManager.h"
@@ -83,12 +79,7 @@ protected:
         ph::Screen::SetSize(1080, 1920);
         Dbg::DebugLevel = DEBUGLEVEL::DEBUG;
         static const bool registered = [] {
-            ph::RegisterUiComponents();
-            ph::Animator::RegisterComponent();
-            ph::RegisterRenderComponents();
-            RegisterLocalizationComponents();
-            RegisterUIFramework();
-            RegisterScreenWindows();
+            RegisterWindowStack();
             return true;
         }();
         (void)registered;
